@@ -1,0 +1,112 @@
+// The gleaner binary: the desktop game, or with --headless the scenario runner, the autoplay
+// bot and offscreen screenshots.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/headless/Scenario.h"
+#include "app/headless/ScenarioRunner.h"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::string scenario;
+    std::string dataDir;
+    bool autoplay = false;
+    std::string screenshot;
+    bool help = false;
+};
+
+void Usage() {
+    std::puts(
+        "usage: gleaner [--data-dir DIR]                      play in a window\n"
+        "       gleaner --headless --scenario FILE [--data-dir DIR]\n"
+        "       gleaner --headless --autoplay [--difficulty D] [--levels A-B]\n"
+        "       gleaner [--headless] --screenshot FILE --at SECONDS [--scene NAME] [--screen W H]");
+}
+
+bool Parse(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) return error = a + " needs a value", false;
+            into = argv[++i];
+            return true;
+        };
+        std::string ignored;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--scenario") { if (!value(o.scenario)) return false; }
+        else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
+        else if (a == "--difficulty" || a == "--levels" || a == "--at" || a == "--scene") {
+            if (!value(ignored)) return false;
+        } else if (a == "--screen") {
+            if (!value(ignored) || !value(ignored)) return false;
+        } else if (a == "--help" || a == "-h") o.help = true;
+        else return error = "unknown option " + a, false;
+    }
+    return true;
+}
+
+// A fresh folder for one headless run, removed when the run ends.
+struct TempFolder {
+    std::filesystem::path path;
+    TempFolder() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "gleaner-XXXXXX").string();
+        if (char* made = mkdtemp(tmpl.data())) path = made;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+int RunScenario(const Options& o) {
+    std::ifstream in(o.scenario, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "cannot read scenario %s\n", o.scenario.c_str());
+        return 2;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string error;
+    auto scenario = app::ParseScenario(ss.str(), error);
+    if (!scenario) {
+        std::printf("%s: %s\n", o.scenario.c_str(), error.c_str());
+        return 2;
+    }
+    TempFolder temp;
+    app::RunnerOptions options;
+    options.dataDir = o.dataDir.empty() ? temp.path : std::filesystem::path(o.dataDir);
+    app::ScenarioRunner runner(options);
+    int code = runner.Run(*scenario);
+    std::printf("%s\n", runner.Message().c_str());
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    std::string error;
+    if (!Parse(argc, argv, o, error)) {
+        std::fprintf(stderr, "gleaner: %s\n", error.c_str());
+        Usage();
+        return 2;
+    }
+    if (o.help) {
+        Usage();
+        return 0;
+    }
+    if (o.headless && !o.scenario.empty()) return RunScenario(o);
+    std::fprintf(stderr, "gleaner: %s is not available yet; --headless --scenario FILE is\n",
+                 o.autoplay ? "--autoplay" : (!o.screenshot.empty() ? "--screenshot" : "the desktop window"));
+    return 2;
+}

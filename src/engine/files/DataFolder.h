@@ -1,0 +1,37 @@
+#pragma once
+// The game's data folder: preferences and the game's own local files live here, and only here.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// Writes `content` to `path` through a temporary file, flushed and renamed over the old one,
+/// so that a crash leaves the old file or the new one, never a mix. `beforeRename` (tests)
+/// may return false to stop as a crash would, leaving the temporary file behind.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content,
+                         const std::function<bool()>& beforeRename = {});
+
+class DataFolder {
+public:
+    /// Uses `root`, creating it when missing.
+    void SetRoot(std::filesystem::path root);
+    const std::filesystem::path& Root() const { return root_; }
+    /// A plain file name: no folder parts, no "..", nothing hidden or empty.
+    static bool IsPlainName(std::string_view name);
+    /// The full path of `name`, or none (and a log line) when the name could leave the folder.
+    std::optional<std::filesystem::path> PathOf(std::string_view name) const;
+
+private:
+    std::filesystem::path root_;
+};
+
+/// The data folder of the booted engine.
+DataFolder* CurrentDataFolder();
+void SetCurrentDataFolder(DataFolder* folder);
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+#include "engine/input/InputState.h"
+
+namespace engine {
+namespace {
+InputState* gInput = nullptr;
+}
+
+void InputState::PointerDown(int button, float x, float y) {
+    queue_.push_back({Event::Down, button, {x, y, 0}, {}, {}});
+}
+void InputState::PointerMove(float x, float y) { queue_.push_back({Event::Move, 0, {x, y, 0}, {}, {}}); }
+void InputState::PointerUp(int button, float x, float y) { queue_.push_back({Event::Up, button, {x, y, 0}, {}, {}}); }
+void InputState::SetTouches(const std::vector<platform::Vec3>& points) {
+    queue_.push_back({Event::Touches, 0, {}, points, {}});
+}
+void InputState::KeyDown(platform::Key key) { queue_.push_back({Event::KeyDown, 0, {}, {}, key}); }
+void InputState::KeyUp(platform::Key key) { queue_.push_back({Event::KeyUp, 0, {}, {}, key}); }
+
+void InputState::ApplyTouches(const std::vector<platform::Vec3>& points) {
+    bool hadFirst = !touches_.empty();
+    std::vector<platform::Touch> next;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        platform::Touch t;
+        t.id = static_cast<int>(i);
+        t.position = points[i];
+        if (i < touches_.size()) {
+            t.deltaPosition = points[i] - touches_[i].position;
+            t.phase = t.deltaPosition == platform::Vec3{} ? platform::TouchPhase::Stationary
+                                                          : platform::TouchPhase::Moved;
+        } else {
+            t.phase = platform::TouchPhase::Began;
+        }
+        next.push_back(t);
+    }
+    touches_ = std::move(next);
+    // The first touch also drives pointer button 0 and the pointer position.
+    if (!touches_.empty()) {
+        pointer_ = touches_[0].position;
+        if (!hadFirst) {
+            down_[0] = true;
+            held_[0] = true;
+        }
+    } else if (hadFirst) {
+        up_[0] = true;
+        held_[0] = false;
+    }
+}
+
+void InputState::BeginFrame() {
+    down_.fill(false);
+    up_.fill(false);
+    keyDown_.fill(false);
+    keyUp_.fill(false);
+    keyEvents_.clear();
+    lastPointer_ = pointer_;
+    for (auto& t : touches_)
+        if (t.phase == platform::TouchPhase::Began || t.phase == platform::TouchPhase::Moved) {
+            t.phase = platform::TouchPhase::Stationary;
+            t.deltaPosition = {};
+        }
+    for (auto& e : queue_) {
+        switch (e.kind) {
+            case Event::Down:
+                if (!Valid(e.button)) break;
+                pointer_ = e.at;
+                down_[e.button] = true;
+                held_[e.button] = true;
+                break;
+            case Event::Move: pointer_ = e.at; break;
+            case Event::Up:
+                if (!Valid(e.button)) break;
+                pointer_ = e.at;
+                up_[e.button] = true;
+                held_[e.button] = false;
+                break;
+            case Event::Touches: ApplyTouches(e.touches); break;
+            case Event::KeyDown:
+                if (!keyHeld_[Index(e.key)]) {
+                    keyDown_[Index(e.key)] = true;
+                    keyEvents_.push_back(e.key);
+                }
+                keyHeld_[Index(e.key)] = true;
+                break;
+            case Event::KeyUp:
+                keyUp_[Index(e.key)] = true;
+                keyHeld_[Index(e.key)] = false;
+                break;
+        }
+    }
+    queue_.clear();
+}
+
+int InputState::TouchCount() const {
+    int n = static_cast<int>(touches_.size());
+    return multiTouch ? n : (n > 0 ? 1 : 0);
+}
+
+platform::Touch InputState::TouchAt(int i) const {
+    if (i < 0 || i >= TouchCount()) return {};
+    return touches_[static_cast<std::size_t>(i)];
+}
+
+InputState* CurrentInput() { return gInput; }
+void SetCurrentInput(InputState* input) { gInput = input; }
+
+}  // namespace engine
+
+namespace platform {
+namespace {
+engine::InputState& In() {
+    static engine::InputState idle;
+    auto* i = engine::CurrentInput();
+    return i ? *i : idle;
+}
+}  // namespace
+
+bool GetMouseButtonDown(int button) { return In().ButtonDown(button); }
+bool GetMouseButtonUp(int button) { return In().ButtonUp(button); }
+bool GetMouseButton(int button) { return In().ButtonHeld(button); }
+Vec3 MousePosition() { return In().Pointer(); }
+int TouchCount() { return In().TouchCount(); }
+Touch GetTouch(int index) { return In().TouchAt(index); }
+bool GetKeyDown(Key key) { return In().KeyWentDown(key); }
+bool GetKeyUp(Key key) { return In().KeyWentUp(key); }
+bool GetKey(Key key) { return In().KeyHeld(key); }
+float GetAxis(std::string_view name) {
+    if (name == "Mouse X") return In().PointerDelta().x * 0.1f;
+    if (name == "Mouse Y") return In().PointerDelta().y * 0.1f;
+    return 0.0f;
+}
+bool MultiTouchEnabled() { return In().multiTouch; }
+void SetMultiTouchEnabled(bool enabled) { In().multiTouch = enabled; }
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+// The input state of a frame, fed by the front ends through queued events that take effect at
+// the start of the next frame.
+
+#include <array>
+#include <vector>
+
+#include "platform/input.h"
+
+namespace engine {
+
+class InputState {
+public:
+    static constexpr int kButtons = 3;
+    static constexpr int kKeys = 8;
+
+    // Front-end events, applied by BeginFrame.
+    void PointerDown(int button, float x, float y);
+    void PointerMove(float x, float y);
+    void PointerUp(int button, float x, float y);
+    /// The touches held from now on, replacing the earlier set (ids kept by position in the list).
+    void SetTouches(const std::vector<platform::Vec3>& points);
+    void KeyDown(platform::Key key);
+    void KeyUp(platform::Key key);
+
+    /// Applies the queued events; clears the went-down / released flags of the last frame.
+    void BeginFrame();
+    /// Keys that went down in this frame, in order (the GUI pass hands them on as key events).
+    const std::vector<platform::Key>& KeyEventsThisFrame() const { return keyEvents_; }
+
+    bool ButtonDown(int b) const { return Valid(b) && down_[b]; }
+    bool ButtonUp(int b) const { return Valid(b) && up_[b]; }
+    bool ButtonHeld(int b) const { return Valid(b) && held_[b]; }
+    platform::Vec3 Pointer() const { return pointer_; }
+    platform::Vec3 PointerDelta() const { return pointer_ - lastPointer_; }
+    int TouchCount() const;
+    platform::Touch TouchAt(int i) const;
+    bool KeyWentDown(platform::Key k) const { return keyDown_[Index(k)]; }
+    bool KeyWentUp(platform::Key k) const { return keyUp_[Index(k)]; }
+    bool KeyHeld(platform::Key k) const { return keyHeld_[Index(k)]; }
+    bool multiTouch = true;
+
+private:
+    struct Event {
+        enum Kind { Down, Move, Up, Touches, KeyDown, KeyUp } kind;
+        int button = 0;
+        platform::Vec3 at;
+        std::vector<platform::Vec3> touches;
+        platform::Key key = platform::Key::Up;
+    };
+    static bool Valid(int b) { return b >= 0 && b < kButtons; }
+    static int Index(platform::Key k) { return static_cast<int>(k); }
+    void ApplyTouches(const std::vector<platform::Vec3>& points);
+
+    std::vector<Event> queue_;
+    std::array<bool, kButtons> down_{}, up_{}, held_{};
+    platform::Vec3 pointer_, lastPointer_;
+    std::vector<platform::Touch> touches_;
+    std::array<bool, kKeys> keyDown_{}, keyUp_{}, keyHeld_{};
+    std::vector<platform::Key> keyEvents_;
+};
+
+InputState* CurrentInput();
+void SetCurrentInput(InputState* input);
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#include "engine/prefs/PrefStore.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/files/DataFolder.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+
+namespace engine {
+namespace {
+PrefStore* gPrefs = nullptr;
+
+bool ValidKey(std::string_view key) {
+    if (key.empty()) return false;
+    for (char c : key)
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') return false;
+    return true;
+}
+}  // namespace
+
+void PrefStore::Load(const std::filesystem::path& file) {
+    file_ = file;
+    values_.clear();
+    dirty_ = false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return;
+    std::string line;
+    int lineNo = 0;
+    int damaged = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line.front() == '#') continue;
+        std::size_t space = line.find(' ');
+        std::string key = line.substr(0, space);
+        bool ok = space != std::string::npos && ValidKey(key);
+        long long v = 0;
+        if (ok) {
+            const char* start = line.c_str() + space + 1;
+            char* end = nullptr;
+            errno = 0;
+            v = std::strtoll(start, &end, 10);
+            ok = end != start && *end == '\0' && errno == 0 && v >= INT32_MIN && v <= INT32_MAX;
+        }
+        if (!ok) {
+            ++damaged;
+            platform::LogError(file.string() + ":" + std::to_string(lineNo) + ": damaged preference line skipped");
+            continue;
+        }
+        values_[key] = static_cast<int32_t>(v);
+    }
+    // Keep what was readable and write a clean store at the next save.
+    if (damaged) dirty_ = true;
+}
+
+std::string PrefStore::Serialise() const {
+    std::string out = "# gleaner preferences\n";
+    for (auto& [k, v] : values_) out += k + " " + std::to_string(v) + "\n";
+    return out;
+}
+
+bool PrefStore::SaveIfChanged() {
+    if (!dirty_ || file_.empty()) return true;
+    if (!WriteFileAtomically(file_, Serialise())) {
+        platform::LogError("cannot write preferences to " + file_.string());
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+int32_t PrefStore::Get(std::string_view key, int32_t fallback) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? fallback : it->second;
+}
+
+void PrefStore::Set(std::string_view key, int32_t value) {
+    if (!ValidKey(key)) {
+        platform::LogError("preference key '" + std::string(key) + "' refused: keys have no spaces");
+        return;
+    }
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) return;
+    values_.insert_or_assign(std::string(key), value);
+    dirty_ = true;
+}
+
+PrefStore* CurrentPrefs() { return gPrefs; }
+void SetCurrentPrefs(PrefStore* prefs) { gPrefs = prefs; }
+
+}  // namespace engine
+
+namespace platform {
+
+int32_t GetPref(std::string_view key, int32_t fallback) {
+    auto* p = engine::CurrentPrefs();
+    return p ? p->Get(key, fallback) : fallback;
+}
+void SetPref(std::string_view key, int32_t value) {
+    if (auto* p = engine::CurrentPrefs()) p->Set(key, value);
+}
+bool HasPref(std::string_view key) {
+    auto* p = engine::CurrentPrefs();
+    return p && p->Has(key);
+}
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#include "engine/probe/EngineProbe.h"
+
+#include "platform/app.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/scenes.h"
+
+namespace engine {
+
+int EngineProbe::Creations = 0;
+
+GLEANER_REGISTER(EngineProbe) {
+    c.Field("Label", &EngineProbe::Label, platform::Access::Public)
+        .Field("Speed", &EngineProbe::Speed, platform::Access::Public)
+        .Field("Count", &EngineProbe::Count, platform::Access::Public)
+        .Field("LogFrames", &EngineProbe::LogFrames, platform::Access::Public)
+        .Field("Target", &EngineProbe::Target, platform::Access::Public)
+        .Field("Numbers", &EngineProbe::Numbers, platform::Access::Public)
+        .Field("FramesSeen", &EngineProbe::FramesSeen, platform::Access::Private)
+        .Static("Creations", &EngineProbe::Creations)
+        .Operation("Bump", &EngineProbe::Bump)
+        .Operation("SaveCount", &EngineProbe::SaveCount)
+        .Operation("Spawn", &EngineProbe::Spawn)
+        .Operation("Remove", &EngineProbe::Remove)
+        .Operation("Load", &EngineProbe::Load)
+        .Operation("QuitGame", &EngineProbe::QuitGame);
+}
+
+void EngineProbe::OnCreate() {
+    ++Creations;
+    platform::Log(Label + " created");
+}
+
+void EngineProbe::OnFirstFrame() {
+    auto* t = Target.Get();
+    platform::Log(Label + " first frame, target " + (t ? t->Name() : std::string("none")));
+}
+
+void EngineProbe::OnFrame() {
+    ++FramesSeen;
+    if (Speed != 0) Object().Translate({0, 0, Speed * platform::DeltaTime()});
+    if (LogFrames) platform::Log(Label + " frame " + std::to_string(FramesSeen));
+}
+
+void EngineProbe::Bump(int n) {
+    Count += n;
+    platform::Log(Label + " bump " + std::to_string(n));
+}
+
+void EngineProbe::SaveCount() { platform::SetPref("ProbeCount", Count); }
+
+void EngineProbe::Spawn() { platform::Instantiate("EngineTest/Probe", Object().Position(), {}, &Object()); }
+
+void EngineProbe::Remove(int tenths) { platform::Destroy(&Object(), static_cast<float>(tenths) / 10.0f); }
+
+void EngineProbe::Load(int which) { platform::LoadScene(which == 0 ? "EngineTest" : "EngineTestB"); }
+
+void EngineProbe::QuitGame() { platform::Quit(); }
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+// The resource store: extensionless paths under assets/, the kind asked for picks the file.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class ResourceStore {
+public:
+    /// Looks for assets/ beside the binary, in an installed share folder, then in the source tree.
+    void FindRoot();
+    void SetRoot(std::filesystem::path root) { root_ = std::move(root); }
+    const std::filesystem::path& Root() const { return root_; }
+    /// Replaces or adds the text resource `path` for this run only.
+    void OverrideText(std::string path, std::string text) { overrides_[std::move(path)] = std::move(text); }
+    /// The bytes of PATH + extension (".txt", ".json", ".png", ".wav"), or none; logs the miss when asked.
+    std::optional<std::string> Read(std::string_view path, std::string_view extension, bool logMissing = true) const;
+    /// Whether PATH + extension exists (overrides count for ".txt").
+    bool Exists(std::string_view path, std::string_view extension) const;
+    /// The file PATH + extension would be read from, for messages.
+    std::string FileName(std::string_view path, std::string_view extension) const;
+
+private:
+    static bool SafePath(std::string_view path);
+    std::filesystem::path root_;
+    std::map<std::string, std::string, std::less<>> overrides_;
+};
+
+ResourceStore* CurrentResources();
+void SetCurrentResources(ResourceStore* store);
+
+}  // namespace engine

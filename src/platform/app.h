@@ -1,0 +1,25 @@
+#pragma once
+// The application: frame time, time since start, time scale, screen size, language, quit.
+
+#include <string>
+
+namespace platform {
+
+/// Game time of this frame in seconds: real time since the last frame times the time scale.
+float DeltaTime();
+/// Game time since the game booted, in seconds.
+float TimeSinceStart();
+/// The time scale (1 normal, 0 paused).
+float TimeScale();
+/// Sets the time scale; negative values are taken as 0.
+void SetTimeScale(float scale);
+/// Screen width in pixels.
+int ScreenWidth();
+/// Screen height in pixels.
+int ScreenHeight();
+/// The system language name ("English", "ChineseSimplified", "ChineseTraditional", ...).
+std::string SystemLanguage();
+/// Asks the application to end after this frame.
+void Quit();
+
+}  // namespace platform
