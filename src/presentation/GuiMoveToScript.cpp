@@ -1,0 +1,64 @@
+#include "presentation/GuiMoveToScript.h"
+
+#include <algorithm>
+
+#include "platform/app.h"
+
+GLEANER_REGISTER(GuiMoveToScript) {
+    using platform::Access;
+    c.Field("NewPosition", &GuiMoveToScript::NewPosition, Access::Public)
+        .Field("OrgPosition", &GuiMoveToScript::OrgPosition, Access::Public)
+        .Field("Speed", &GuiMoveToScript::Speed, Access::Public)
+        .Field("MoveTime", &GuiMoveToScript::MoveTime, Access::Public)
+        .Field("DelayTime", &GuiMoveToScript::DelayTime, Access::Public)
+        .Field("Status", &GuiMoveToScript::Status, Access::Public)
+        .Field("OrgScale", &GuiMoveToScript::OrgScale, Access::Private)
+        .Field("LimitSca", &GuiMoveToScript::LimitSca, Access::Private)
+        .Field("OrgClr", &GuiMoveToScript::OrgClr, Access::Private);
+}
+
+void GuiMoveToScript::OnFirstFrame() {
+    platform::GameObject& self = Object();
+    OrgPosition = self.Position();
+    OrgScale = self.LocalScale();
+    LimitSca = 0.1f * OrgScale.x;
+}
+
+void GuiMoveToScript::OnFrame() {
+    float dt = platform::DeltaTime();
+    switch (Status) {
+        case 10: Slide(dt); break;
+        case 20: Shrink(dt); break;
+        default: break;
+    }
+}
+
+void GuiMoveToScript::Slide(float dt) {
+    platform::GameObject& self = Object();
+    if (DelayTime >= 0) {
+        DelayTime -= dt;
+    } else if (MoveTime > 0) {
+        MoveTime -= dt;
+        self.SetPosition(platform::MoveTowards(self.Position(), NewPosition, Speed * dt));
+        if (MoveTime <= 0) {
+            self.SetPosition(NewPosition);
+            Status = -1;
+        }
+    }
+}
+
+void GuiMoveToScript::Shrink(float dt) {
+    platform::GameObject& self = Object();
+    if (DelayTime >= 0) {
+        DelayTime -= dt;
+    } else if (MoveTime >= 0) {
+        MoveTime -= dt;
+        float step = std::min(LimitSca, 1.5f * dt);
+        const platform::Vec3& s = self.LocalScale();
+        self.SetLocalScale(s.x - step < 0 ? platform::Vec3{} : platform::Vec3{s.x - step, s.y - step, s.z - step});
+        if (MoveTime <= 0) {
+            self.SetLocalScale({});
+            platform::Destroy(&self);
+        }
+    }
+}
