@@ -1,0 +1,125 @@
+#include "levels/LevelRecords.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace levels {
+namespace {
+
+bool IsResourceNoise(char c) {
+    return c == '"' || c == '\'' || c == ' ' || c == '+' || c == '\r' || c == '\n' || c == '\t';
+}
+
+bool IsLayoutEdge(char c) {
+    return c == '"' || c == ' ' || c == '+' || c == '\r' || c == '\t' || c == '\'' || c == 'z';
+}
+
+std::string_view TrimLayoutEdges(std::string_view line) {
+    while (!line.empty() && IsLayoutEdge(line.front())) line.remove_prefix(1);
+    while (!line.empty() && IsLayoutEdge(line.back())) line.remove_suffix(1);
+    return line;
+}
+
+platform::Vec3 ReadTriple(const std::vector<std::string_view>& fields, std::size_t first, float unit) {
+    return {static_cast<float>(ReadNumber(fields[first])) * unit,
+            static_cast<float>(ReadNumber(fields[first + 1])) * unit,
+            static_cast<float>(ReadNumber(fields[first + 2])) * unit};
+}
+
+}  // namespace
+
+std::string CleanLevelResource(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (!IsResourceNoise(c)) out.push_back(c);
+    return out;
+}
+
+std::string CleanLayoutFile(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) {
+        if (line.empty() || line.front() == '/') continue;
+        out += TrimLayoutEdges(line);
+    }
+    return out;
+}
+
+std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == separator) {
+            parts.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+int ReadNumber(std::string_view field) {
+    if (field.empty() || field.size() >= 6) return 0;
+    int value = 0;
+    // Every character counts as a digit, as the shipped levels were written: '-' adds -3.
+    for (char c : field) value = value * 10 + (static_cast<int>(static_cast<unsigned char>(c)) - '0');
+    return value;
+}
+
+LevelRecord ReadRecord(std::string_view record) {
+    LevelRecord out;
+    std::vector<std::string_view> fields = SplitAt(record, ',');
+    out.fieldCount = fields.size();
+    if (fields.size() < kMinRecordFields) return out;
+    if (fields.size() < kFullRecordFields) {
+        out.kind = RecordKind::Truncated;
+        return out;
+    }
+    if (fields[0].empty()) {
+        out.kind = RecordKind::Unnamed;
+        return out;
+    }
+    out.kind = RecordKind::Piece;
+    out.piece.templateName = std::string(fields[0]);
+    out.piece.position = ReadTriple(fields, 3, kPositionUnit);
+    out.piece.rotation = ReadTriple(fields, 6, kRotationUnit);
+    out.piece.scale = ReadTriple(fields, 9, kScaleUnit);
+    return out;
+}
+
+std::vector<LevelRecord> ReadRecords(std::string_view cleanedText) {
+    std::vector<LevelRecord> records;
+    for (std::string_view record : SplitAt(cleanedText, '*')) records.push_back(ReadRecord(record));
+    return records;
+}
+
+std::string RecordCode(std::string_view name) {
+    std::vector<std::string_view> parts = SplitAt(name, ',');
+    if (parts.size() >= 2 && parts[1].size() == 3) return std::string(parts[1]);
+    return "000";
+}
+
+std::string PadNumber(long long value, int digits) {
+    std::string body = std::to_string(std::llabs(value));
+    if (static_cast<int>(body.size()) < digits) body.insert(0, static_cast<std::size_t>(digits) - body.size(), '0');
+    return value < 0 ? "-" + body : body;
+}
+
+std::string WriteRecordLine(const PieceSnapshot& piece, int runningNumber) {
+    std::string line = "\"";
+    line += piece.name.substr(0, 3) + ",";
+    line += PadNumber(runningNumber, 4) + ",";
+    line += RecordCode(piece.name) + ",";
+    for (float coordinate : {piece.worldPosition.x, piece.worldPosition.y, piece.worldPosition.z})
+        line += PadNumber(static_cast<long long>((coordinate + 0.004f) * 100.0f), 5) + ",";
+    for (float angle : {piece.worldEuler.x, piece.worldEuler.y, piece.worldEuler.z}) {
+        float a = angle + 0.01f;
+        if (a >= 360.0f) a -= 360.0f;
+        line += PadNumber(static_cast<long long>(a * 10.0f), 4) + ",";
+    }
+    for (float s : {piece.localScale.x, piece.localScale.y, piece.localScale.z})
+        line += PadNumber(std::lround(s * kWrittenScaleSteps), 3) + ",";
+    line += "*\"+";
+    return line;
+}
+
+}  // namespace levels

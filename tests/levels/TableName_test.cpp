@@ -1,0 +1,50 @@
+#include "levels/TableName.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+TEST(TableName, LevelPathFollowsTheDifficultyRule) {
+    struct Case {
+        int difficulty, index;
+        const char* path;
+    } cases[] = {
+        {0, 0, "LevelTab/LevelE/01_01_L19"},
+        {0, 99, "LevelTab/LevelE/100_01_L40"},
+        {1, 0, "LevelTab/LevelM/01_02_T64"},
+        {1, 119, "LevelTab/LevelM/120_02_T68"},
+        {2, 119, "LevelTab/LevelH/120_03_T82"},
+        {5, 119, "LevelTab/LevelH/120_03_T82"},
+        {7, 0, "LevelTab/LevelH/01_03_T83"},
+        {-1, 1, "LevelTab/LevelH/02_03_Y111"},
+        {0, 120, "LevelTab/LevelE/"},
+        {2, -1, "LevelTab/LevelH/"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TableName::LevelPath(c.difficulty, c.index), c.path);
+}
+
+// Each name is "NUMBER_DIFF_CODE" with the number its entry + 1 and the difficulty code of its table.
+TEST(TableName, EveryTableNamesItsLevelsInOrderOnce) {
+    struct Table {
+        const std::array<std::string, 121>* names;
+        const char* code;
+    } tables[] = {{&TableName::NameLevelEasybuf, "01"},
+                  {&TableName::NameLevelMediumbuf, "02"},
+                  {&TableName::NameLevelHardbuf, "03"}};
+    std::set<std::string> designs;
+    for (const Table& t : tables) {
+        for (int i = 0; i < 120; ++i) {
+            const std::string& name = (*t.names)[static_cast<std::size_t>(i)];
+            std::string prefix = (i + 1 < 10 ? "0" : "") + std::to_string(i + 1) + "_" + t.code + "_";
+            ASSERT_EQ(name.rfind(prefix, 0), 0u) << name;
+            EXPECT_TRUE(designs.insert(name.substr(prefix.size())).second) << name;
+        }
+        EXPECT_EQ((*t.names)[120], "");
+    }
+    EXPECT_EQ(designs.size(), 360u);
+}
+
+}  // namespace
