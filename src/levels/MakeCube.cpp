@@ -1,0 +1,151 @@
+#include "levels/MakeCube.h"
+
+#include <vector>
+
+#include "levels/LevelRecords.h"
+#include "levels/TableName.h"
+#include "menus/MenuScript.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+
+int MakeCube::FinalFlag = 0;
+int MakeCube::CardDefAmount = 0;
+int MakeCube::CardAmount = 0;
+int MakeCube::CardSeledAmount = 0;
+
+GLEANER_REGISTER(MakeCube) {
+    c.Field("LayerOnEnter", &MakeCube::LayerOnEnter, platform::Access::Public)
+        .Field("LayerOnExit", &MakeCube::LayerOnExit, platform::Access::Public)
+        .Field("MjMastObj", &MakeCube::MjMastObj, platform::Access::Private)
+        .Field("KinematicFlago", &MakeCube::KinematicFlago, platform::Access::Private)
+        .Field("SelLevel", &MakeCube::SelLevel, platform::Access::Private)
+        .Field("SelDiff", &MakeCube::SelDiff, platform::Access::Private)
+        .Field("FileLevelTabDef", &MakeCube::FileLevelTabDef, platform::Access::Private)
+        .Static("FinalFlag", &MakeCube::FinalFlag)
+        .Static("CardDefAmount", &MakeCube::CardDefAmount)
+        .Static("CardAmount", &MakeCube::CardAmount)
+        .Static("CardSeledAmount", &MakeCube::CardSeledAmount)
+        .Operation("Start0", &MakeCube::Start0)
+        .Operation("OnButton_Save", &MakeCube::OnButton_Save)
+        .Operation("OnButton_Load", &MakeCube::OnButton_Load);
+}
+
+void MakeCube::OnFirstFrame() {
+    if (auto* root = platform::Find("MjMastObj")) MjMastObj = root->Ref();
+    FinalFlag = 0;
+    CardDefAmount = 0;
+    CardAmount = 0;
+}
+
+void MakeCube::Start0(int rel) {
+    FinalFlag = 0;
+    SelDiff = MenuScript::SelDiff;
+    SelLevel = rel;
+    CardDefAmount = 0;
+    CardAmount = 0;
+
+    const std::string path = TableName::LevelPath(SelDiff, SelLevel);
+    std::optional<std::string> text = platform::LoadText(path);
+    if (!text) {
+        platform::LogError("MakeCube: level " + path + " is missing; the board stays empty");
+        return;
+    }
+    FileLevelTabDef = levels::CleanLevelResource(*text);
+    if (std::optional<int> count = BuildLevel(FileLevelTabDef, path)) {
+        CardDefAmount = *count;
+        CardAmount = *count;
+    }
+}
+
+void MakeCube::OnButton_Save(int) {
+    platform::Log("DemoSaveMastObjsData ");
+    std::vector<std::string> lines;
+    int number = 1;
+    if (platform::GameObject* root = BoardRoot()) {
+        for (platform::GameObject* child : root->Children()) {
+            // A piece already cleared by a load this frame is no longer part of the layout.
+            if (child->IsRemoved()) continue;
+            const std::string& name = child->Name();
+            platform::Log("DemoSaveMastObjsData " + std::to_string(number) + " " + name);
+            if (name.size() < 3) {
+                platform::Log("DemoSaveMastObjsData skipped " + name + ": a template name needs three characters");
+                continue;
+            }
+            std::vector<std::string_view> parts = levels::SplitAt(name, ',');
+            if (parts.size() >= 2 && parts[1].size() == 3) platform::Log("strs.Length 3");
+            std::string line = levels::WriteRecordLine(
+                {name, child->Position(), child->EulerAngles(), child->LocalScale()}, number);
+            platform::Log("str " + line);
+            lines.push_back(line);
+            ++number;
+            platform::Log("Save.... " + line);
+        }
+    }
+    lines.push_back(levels::kLayoutClosingLine);
+    platform::WriteLines(kLayoutFile, lines);
+}
+
+void MakeCube::OnButton_Load(int) {
+    platform::Log("load...");
+    platform::GameObject* root = BoardRoot();
+    if (root)
+        for (platform::GameObject* child : root->Children()) platform::Destroy(child);
+    if (!platform::FileExists(kLayoutFile)) return;
+    std::optional<std::vector<std::string>> lines = platform::ReadLines(kLayoutFile);
+    if (!lines) return;
+    FileLevelTabDef = levels::CleanLayoutFile(*lines);
+    if (std::optional<int> count = BuildLevel(FileLevelTabDef, kLayoutFile)) {
+        CardDefAmount = *count;
+        CardAmount = *count;
+    }
+}
+
+platform::GameObject* MakeCube::BoardRoot() {
+    if (!MjMastObj)
+        if (auto* root = platform::Find("MjMastObj")) MjMastObj = root->Ref();
+    return MjMastObj.Get();
+}
+
+std::optional<int> MakeCube::BuildLevel(const std::string& cleanedText, const std::string& source) {
+    platform::GameObject* root = BoardRoot();
+    if (!root) {
+        platform::LogError("MakeCube: no board root MjMastObj in this scene; " + source + " not built");
+        return std::nullopt;
+    }
+    int count = 0;
+    int number = 0;
+    for (const levels::LevelRecord& record : levels::ReadRecords(cleanedText)) {
+        ++number;
+        const std::string where = source + " record " + std::to_string(number);
+        switch (record.kind) {
+            case levels::RecordKind::Ignored:
+                continue;
+            case levels::RecordKind::Truncated:
+                platform::Log("MakeCube: " + where + " has " + std::to_string(record.fieldCount) +
+                              " fields of 12; skipped");
+                continue;
+            case levels::RecordKind::Unnamed:
+                platform::Log("MakeCube: " + where + " names no template; skipped");
+                continue;
+            case levels::RecordKind::Piece:
+                break;
+        }
+        const levels::LevelPiece& p = record.piece;
+        const std::string templatePath = "Fbx/" + p.templateName;
+        if (!platform::TemplateExists(templatePath)) {
+            platform::LogError("MakeCube: " + where + ": no template " + templatePath + "; build stopped");
+            return std::nullopt;
+        }
+        platform::GameObject* piece = platform::Instantiate(templatePath, {0, 0, 0}, platform::Quat::FromEuler(p.rotation));
+        if (!piece) {
+            platform::LogError("MakeCube: " + where + ": template " + templatePath + " cannot be built; build stopped");
+            return std::nullopt;
+        }
+        piece->SetParent(root, true);
+        piece->SetLocalPosition(p.position);
+        piece->SetLocalScale(p.scale);
+        if (p.Counted()) ++count;
+    }
+    return count;
+}
