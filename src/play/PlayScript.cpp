@@ -1,0 +1,615 @@
+#include "play/PlayScript.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "levels/MakeCube.h"
+#include "menus/MenuScript.h"
+#include "menus/StartScript.h"
+#include "platform/app.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/scenes.h"
+#include "play/TimeBarScript.h"
+#include "presentation/OrbitRigCam.h"
+#include "presentation/ScaleToScript.h"
+
+namespace {
+
+constexpr const char* kCanvas = "UiPanel/MenuPanel/Canvas";
+constexpr const char* kStartPrompt = "UiPanel/MenuPanel/Canvas/StartFlag";
+constexpr const char* kStarRoot = "UiPanel/MenuPanel/Canvas/Star/";
+// The controlled object hangs under the carrier, so its path goes through it.
+constexpr const char* kMastPlayer = "MastForward/MastPlayerObj";
+
+// Drag limits of the controlled object, in its local coordinates.
+constexpr float kDragMinX = -17, kDragMaxX = 17, kDragMinZ = -19, kDragMaxZ = 62;
+
+constexpr std::array<int, 8> kBonusPoints{100, 100, 100, 200, 300, 400, 500, 500};
+
+platform::GameObject* Get(const platform::ObjectRef& ref) { return ref.Get(); }
+
+void SetActive(const platform::ObjectRef& ref, bool active) {
+    if (auto* o = ref.Get()) o->SetActive(active);
+}
+
+void Deactivate(const char* path) {
+    if (auto* o = platform::Find(path)) o->SetActive(false);
+}
+
+platform::ObjectRef RefOf(platform::GameObject* o) { return o ? o->Ref() : platform::ObjectRef{}; }
+
+// Holds a timer of the step sequence or a hold-off: it runs down only while it is 0 or above.
+void RunDown(float& timer, float dt) {
+    if (timer >= 0) timer -= dt;
+}
+
+}  // namespace
+
+int PlayScript::PlayAudioIndex = 0;
+int PlayScript::GameOverType = 0;
+int PlayScript::CurrentScore = 0;
+std::array<float, 3> PlayScript::RunStepDef{40.0f, 62.5f, 85.0f};
+int PlayScript::RunStep = 0;
+int PlayScript::AdSwitchIdx = 0;
+int PlayScript::HintCount = 0;
+int PlayScript::ReshuffleCount = 0;
+int PlayScript::EnPairCount = 0;
+int PlayScript::SpecialFun = 0;
+std::array<int, 2> PlayScript::BonusIdx{0, 0};
+
+GLEANER_REGISTER(PlayScript) {
+    using platform::Access;
+    c.Static("PlayAudioIndex", &PlayScript::PlayAudioIndex)
+        .Static("GameOverType", &PlayScript::GameOverType)
+        .Static("CurrentScore", &PlayScript::CurrentScore)
+        .Static("RunStepDef", &PlayScript::RunStepDef)
+        .Static("RunStep", &PlayScript::RunStep)
+        .Static("AdSwitchIdx", &PlayScript::AdSwitchIdx)
+        .Static("HintCount", &PlayScript::HintCount)
+        .Static("ReshuffleCount", &PlayScript::ReshuffleCount)
+        .Static("EnPairCount", &PlayScript::EnPairCount)
+        .Static("SpecialFun", &PlayScript::SpecialFun)
+        .Static("BonusIdx", &PlayScript::BonusIdx);
+    c.Field("AudioPaired", &PlayScript::AudioPaired, Access::Public)
+        .Field("AudioDick", &PlayScript::AudioDick, Access::Public)
+        .Field("AudioReshuffle", &PlayScript::AudioReshuffle, Access::Public)
+        .Field("AudioCompleted", &PlayScript::AudioCompleted, Access::Public)
+        .Field("AudioGameOver", &PlayScript::AudioGameOver, Access::Public)
+        .Field("AudioGood", &PlayScript::AudioGood, Access::Public)
+        .Field("AudioFail", &PlayScript::AudioFail, Access::Public)
+        .Field("AudioStart", &PlayScript::AudioStart, Access::Public)
+        .Field("AudioHint", &PlayScript::AudioHint, Access::Public)
+        .Field("AudioNoPair", &PlayScript::AudioNoPair, Access::Public)
+        .Field("AudioSiii", &PlayScript::AudioSiii, Access::Public)
+        .Field("CubeManager", &PlayScript::CubeManager, Access::Private)
+        .Field("RateWH", &PlayScript::RateWH, Access::Private)
+        .Field("MastForward", &PlayScript::MastForward, Access::Private)
+        .Field("SelLevel", &PlayScript::SelLevel, Access::Private)
+        .Field("SelDiff", &PlayScript::SelDiff, Access::Private)
+        .Field("StartFlag", &PlayScript::StartFlag, Access::Private)
+        .Field("StartRunFlag", &PlayScript::StartRunFlag, Access::Private)
+        .Field("TaskStep", &PlayScript::TaskStep, Access::Private)
+        .Field("TaskCount", &PlayScript::TaskCount, Access::Private)
+        .Field("KeyBusyTime", &PlayScript::KeyBusyTime, Access::Private)
+        .Field("CheckRayTime", &PlayScript::CheckRayTime, Access::Private)
+        .Field("StarCount", &PlayScript::StarCount, Access::Private)
+        .Field("TimeStarObj", &PlayScript::TimeStarObj, Access::Private)
+        .Field("TimeStarBObj", &PlayScript::TimeStarBObj, Access::Private)
+        .Field("TimebarScipt", &PlayScript::TimebarScipt, Access::Private)
+        .Field("MastPlayerObj", &PlayScript::MastPlayerObj, Access::Private)
+        .Field("MastPlayerScript", &PlayScript::MastPlayerScript, Access::Private)
+        .Field("MouseMoveStep", &PlayScript::MouseMoveStep, Access::Private)
+        .Field("MouseIncX", &PlayScript::MouseIncX, Access::Private)
+        .Field("FinalDialogObject", &PlayScript::FinalDialogObject, Access::Private)
+        .Field("FinalImageObject", &PlayScript::FinalImageObject, Access::Private)
+        .Field("OverDialogObject", &PlayScript::OverDialogObject, Access::Private)
+        .Field("StartRunTime", &PlayScript::StartRunTime, Access::Private)
+        .Field("CurrentRunTime", &PlayScript::CurrentRunTime, Access::Private)
+        .Field("BonusOrgPos", &PlayScript::BonusOrgPos, Access::Private)
+        .Field("BonusTakeno", &PlayScript::BonusTakeno, Access::Private);
+    c.Operation("OnButtonAgain", &PlayScript::OnButtonAgain)
+        .Operation("OnButtonNext", &PlayScript::OnButtonNext)
+        .Operation("OnButtonExit", &PlayScript::OnButtonExit)
+        .Operation("OnButtonSound", &PlayScript::OnButtonSound)
+        .Operation("OnButtonTarget", &PlayScript::OnButtonTarget)
+        .Operation("OnButtonHint", &PlayScript::OnButtonHint)
+        .Operation("OnButtonReshuffle", &PlayScript::OnButtonReshuffle)
+        .Operation("OnButtonSave", &PlayScript::OnButtonSave)
+        .Operation("OnButtonLoad", &PlayScript::OnButtonLoad)
+        .Operation("OnButtonStart", &PlayScript::OnButtonStart);
+}
+
+// ---- Hooks -----------------------------------------------------------------------------------
+
+void PlayScript::OnFirstFrame() {
+    CubeManager = RefOf(platform::Find("Scripts"));
+    RateWH = static_cast<float>(platform::ScreenWidth()) / static_cast<float>(platform::ScreenHeight());
+    platform::SetMultiTouchEnabled(false);
+    MastForward = RefOf(platform::Find("MastForward"));
+    SelLevel = MenuScript::SelLevel;
+    SelDiff = MenuScript::SelDiff;
+    MakeCube::CardDefAmount = 0;
+    MakeCube::CardAmount = 0;
+    StartFlag = RunStep != 0;
+    InitMastPlay();
+    InitBall();
+    InitBackgroung(0);
+    InitBonus();
+    InitFinalDialog();
+    InitOverDialog();
+    InitGuiPanel();
+    InitDiffPanel();
+    InitTimeBars();
+    ReadSetting();
+    StartScript::InterstitialShowFlag = true;
+    StartScript::BannerViewCloseFlag = true;
+    MouseMoveStep = 1080.0f / static_cast<float>(platform::ScreenWidth()) * 0.28f;
+    TaskCount = -0.015f;
+    GameOverType = 0;
+    CurrentScore = 0;
+    SetTimeStar();
+    TaskStep = 1000;
+}
+
+void PlayScript::OnFrame() {
+    // The cues and bonuses this controller asks for are served here, as the alternate controller does.
+    CheckBonusStreak();
+    UpdateAddBonus();
+    CheckPlaySound();
+
+    float dt = platform::DeltaTime();
+    SetTimeStar();
+    RunDown(CheckRayTime, dt);
+    if (GameOverType == 0 && StartRunFlag) {
+        if (MakeCube::FinalFlag == 9) {
+            GameOverType = 9;
+            TaskStep = 20000;
+            return;
+        }
+        if (MakeCube::FinalFlag == 8) {
+            GameOverType = 1;
+            TaskStep = 10000;
+            return;
+        }
+    }
+    RunDown(KeyBusyTime, dt);
+    RunDown(TaskCount, dt);
+    RunTaskStep(TaskCount > 0);
+    if (!StartFlag && platform::GetMouseButtonDown(0)) {
+        Deactivate(kStartPrompt);
+        StartFlag = true;
+    }
+    if (StartRunFlag) {
+        CheckMouse();
+        CheckKeyboard();
+        Checkray();
+        FixedUpdate1();
+    }
+}
+
+void PlayScript::OnGui() {
+    if (!StartRunFlag) {
+        StartRunTime = platform::TimeSinceStart();
+        ShowUI();
+        return;
+    }
+    CurrentRunTime = platform::TimeSinceStart() - StartRunTime;
+    ShowUI();
+}
+
+// ---- Level play ------------------------------------------------------------------------------
+
+void PlayScript::RunTaskStep(bool waiting) {
+    switch (TaskStep) {
+        case 1000:
+            ShowUI_OneTime();
+            TaskCount = 0.1f;
+            TaskStep = 1001;
+            break;
+        case 1001:
+            if (waiting) break;
+            TaskCount = 0.1f;
+            if (StartFlag) TaskStep = 1010;
+            break;
+        case 1010:
+            if (waiting) break;
+            platform::SendMessage(Get(CubeManager), "Start" + std::to_string(0), SelLevel);
+            GameOverType = 0;
+            TaskStep = 2010;
+            break;
+        case 2010:
+            TaskStep = 2011;
+            break;
+        case 2011:
+            PlayAudioIndex = AudioIdStart;
+            TaskCount = 0.3f;
+            TaskStep = 2012;
+            break;
+        case 2012:
+            if (waiting) break;
+            StartRunFlag = true;
+            OrbitRigCam::RotXVal = 0;
+            TaskCount = 1.5f;
+            TaskStep = 2013;
+            break;
+        case 2013:
+            if (waiting) break;
+            if (auto* bar = TimebarScipt.Get()) bar->Status = 1;
+            StartRunFlag = true;
+            TaskCount = -1;
+            TaskStep = 2014;
+            break;
+        case 2014:
+            break;
+        case 10000:
+            platform::Log("D Type Finsh");
+            GameOverType = 1;
+            WriteRecord(SelDiff, SelLevel, StarCount, MakeCube::CardDefAmount - MakeCube::CardAmount);
+            TaskCount = 0.2f;
+            TaskStep = 10001;
+            break;
+        case 10001:
+            if (waiting) break;
+            CountLevelEnd();
+            TaskCount = 1.0f;
+            TaskStep = 10002;
+            break;
+        case 10002:
+            if (waiting) break;
+            PlayAudioIndex = AudioIdCompleted;
+            GameOverType = 2;
+            ShowFinalDialog();
+            StartRunFlag = true;
+            TaskCount = -1;
+            TaskStep = 10003;
+            break;
+        case 10003:
+            break;
+        case 20000:
+            GameOverType = 9;
+            CountLevelEnd();
+            TaskCount = 0.5f;
+            TaskStep = 20001;
+            break;
+        case 20001:
+            if (waiting) break;
+            PlayAudioIndex = AudioIdGameOver;
+            GameOverType = 10;
+            ShowOverDialog();
+            StartRunFlag = true;
+            TaskCount = -1;
+            TaskStep = 20002;
+            break;
+        case 20002:
+            break;
+        default:
+            break;
+    }
+}
+
+void PlayScript::CountLevelEnd() {
+    ++AdSwitchIdx;
+    if (AdSwitchIdx >= 100) AdSwitchIdx = 0;
+    switch (AdSwitchIdx % 4) {
+        case 1: StartScript::BannerViewReloadFlag = true; break;
+        case 3: StartScript::InterstitialReloadFlag = true; break;
+        default: break;
+    }
+}
+
+// ---- Stars -----------------------------------------------------------------------------------
+
+void PlayScript::InitTimeBars() {
+    std::string root = kStarRoot;
+    for (int i = 0; i < 3; ++i) {
+        TimeStarObj[i] = RefOf(platform::Find(root + "StarImage" + std::to_string(i)));
+        TimeStarBObj[i] = RefOf(platform::Find(root + "StarImageB" + std::to_string(i)));
+    }
+    for (int i = 0; i < 3; ++i) {
+        auto* empty = Get(TimeStarBObj[i]);
+        if (!empty) continue;
+        platform::Vec3 p = empty->LocalPosition();
+        p.x = RunStepDef[i] * 700.0f * 0.01f / (RunStepDef[2] * 0.01f) - 310.0f;
+        empty->SetLocalPosition(p);
+        if (auto* filled = Get(TimeStarObj[i])) filled->SetLocalPosition(p);
+    }
+    for (int i = 0; i < 3; ++i) SetActive(TimeStarObj[i], false);
+    auto* bar = platform::Find(root + "TimeBar0");
+    TimebarScipt = bar ? bar->GetComponent<TimeBarScript>() : nullptr;
+    if (auto* b = TimebarScipt.Get()) b->Status = 0;
+}
+
+void PlayScript::SetTimeStar() {
+    if (MakeCube::CardDefAmount < 1) return;
+    StarCount = 0;
+    float p = static_cast<float>(MakeCube::CardDefAmount - MakeCube::CardAmount) /
+              static_cast<float>(MakeCube::CardDefAmount) * 100.0f;
+    if (p >= RunStepDef[2]) {
+        ++StarCount;
+        ShowStar(2, true);
+    }
+    if (p >= RunStepDef[1]) {
+        ++StarCount;
+        ShowStar(1, true);
+    }
+    if (p >= RunStepDef[0]) {
+        ++StarCount;
+        ShowStar(0, true);
+        return;
+    }
+    for (int i = 0; i < 3; ++i) ShowStar(i, false);
+}
+
+void PlayScript::ShowStar(int i, bool filled) {
+    SetActive(TimeStarObj[i], filled);
+    SetActive(TimeStarBObj[i], !filled);
+}
+
+// ---- Records and settings --------------------------------------------------------------------
+
+void PlayScript::WriteRecord(int ret, int rel, int star, int val) {
+    std::string d = std::to_string(ret), l = std::to_string(rel);
+    std::string unlock = "RunMaxLevel" + d;
+    if (rel >= platform::GetPref(unlock)) {
+        platform::SetPref(unlock, rel + 1);
+        MenuScript::RunMaxSubLevel = rel + 1;
+    }
+    std::string starKey = "RecordStar" + d + "_" + l;
+    if (platform::GetPref(starKey) < star) {
+        platform::SetPref(starKey, star);
+        platform::SetPref("RecordScore" + d + "_" + l, val);
+    }
+    std::string countKey = "RecordCount" + d + "_" + l;
+    int count = platform::GetPref(countKey);
+    if (count <= 999998) platform::SetPref(countKey, count + 1);
+    platform::Log("Write b " + l + " " + std::to_string(val) + " " + std::to_string(MenuScript::RunMaxSubLevel));
+}
+
+void PlayScript::ReadSetting() { MenuScript::SelSoundFlag = platform::GetPref("SelStound") == 0; }
+
+void PlayScript::WriteSetting() { platform::SetPref("SelStound", MenuScript::SelSoundFlag ? 0 : 1); }
+
+// ---- Input and movement ----------------------------------------------------------------------
+
+void PlayScript::InitMastPlay() {
+    auto* player = platform::Find(kMastPlayer);
+    MastPlayerObj = RefOf(player);
+    MastPlayerScript = player ? player->GetComponent<ScaleToScript>() : nullptr;
+    if (auto* s = MastPlayerScript.Get()) s->Status = 0;
+}
+
+void PlayScript::InitBall() {
+    for (int i = 0; i < 3; ++i) {
+        std::string path = "MastForward/FollowBallObj/FollowRotateObj/Ball" + std::to_string(i);
+        if (auto* ball = platform::Find(path)) ball->SetActive(false);
+    }
+}
+
+void PlayScript::CheckMouse() {
+    if (GameOverType != 0) return;
+    if (platform::GetMouseButtonDown(0) || platform::GetMouseButtonUp(0) || !platform::GetMouseButton(0)) return;
+    auto* player = Get(MastPlayerObj);
+    if (!player) return;
+    float ax = platform::GetAxis("Mouse X");
+    float ay = platform::GetAxis("Mouse Y");
+    platform::Vec3 p = player->LocalPosition();
+    float dz = ay * MouseMoveStep * 1.2f;
+    p.x = std::min(std::max(p.x + MouseIncX, kDragMinX), kDragMaxX);
+    p.z = std::min(std::max(p.z + dz, kDragMinZ), kDragMaxZ);
+    player->SetLocalPosition(p);
+    MouseIncX = ax * MouseMoveStep;
+}
+
+void PlayScript::CheckKeyboard() {
+    using platform::Key;
+    auto* player = Get(MastPlayerObj);
+    auto nudge = [player](const platform::Vec3& d) {
+        if (player) player->SetPosition(player->Position() + d);
+    };
+    if (platform::GetKeyDown(Key::Up)) nudge({0, 0, 10});
+    if (platform::GetKeyDown(Key::Down)) nudge({0, 0, -10});
+    if (platform::GetKeyDown(Key::Right)) nudge({10, 0, 0});
+    if (platform::GetKeyDown(Key::Left)) nudge({-10, 0, 0});
+    if (platform::GetKeyDown(Key::Q)) {
+        platform::SendMessage(Get(CubeManager), "ChangeMainStyle", 0);
+        KeyBusyTime = 0.2f;
+    }
+}
+
+void PlayScript::Checkray() {
+    if (!StartRunFlag || KeyBusyTime > 0 || CheckRayTime > 0) return;
+    if (platform::TouchCount() == 2 || !platform::GetMouseButtonDown(0)) return;
+    CheckRayTime = 0.01f;
+}
+
+void PlayScript::FixedUpdate1() {
+    if (!StartRunFlag || GameOverType != 0) return;
+    auto* carrier = Get(MastForward);
+    if (!carrier) return;
+    float v = SelDiff == 0 ? 8.5f : SelDiff == 1 ? 9.1f : 9.7f;
+    carrier->Translate({0, 0, v * platform::DeltaTime()}, platform::Space::Self);
+}
+
+// ---- Display, dialogs, buttons ---------------------------------------------------------------
+
+void PlayScript::InitBackgroung(int /*idx*/) {}
+
+void PlayScript::InitFinalDialog() {
+    bool last = SelLevel >= MenuScript::DefMaxLevel[0] - 1;
+    std::string dialog = last ? "UiPanel/FinalPanel9" : "UiPanel/FinalPanel";
+    FinalDialogObject = RefOf(platform::Find(dialog));
+    FinalImageObject = RefOf(platform::Find(dialog + "/Canvas/Image"));
+    Deactivate(last ? "UiPanel/FinalPanel" : "UiPanel/FinalPanel9");
+    SetActive(FinalDialogObject, false);
+}
+
+void PlayScript::InitOverDialog() {
+    OverDialogObject = RefOf(platform::Find("UiPanel/OverPanel"));
+    SetActive(OverDialogObject, false);
+}
+
+void PlayScript::InitGuiPanel() {
+    Deactivate("UiPanel/MenuPanel/Canvas/Editor");
+    if (StartFlag) Deactivate(kStartPrompt);
+    if (RateWH >= 0.51f) return;
+    // Tall screens: each object moves down by s, and again with every moved parent above it.
+    int s = platform::ScreenHeight() * 90 / 2436;
+    auto visit = [s](auto& self, platform::GameObject* o) -> void {
+        if (!o->ActiveInHierarchy()) return;
+        const std::string& n = o->Name();
+        if (n != "PanelLimit" && n != "Editor" && n != "ToggerBackground" && n != "text" && n != "Star") {
+            platform::Vec3 p = o->Position();
+            p.y -= static_cast<float>(s);
+            o->SetPosition(p);
+        }
+        for (auto* child : o->Children()) self(self, child);
+    };
+    if (auto* canvas = platform::Find(kCanvas)) visit(visit, canvas);
+}
+
+void PlayScript::InitDiffPanel() {
+    const char* keep = SelDiff == 0 ? "30" : SelDiff == 1 ? "40" : "50";
+    for (const char* n : {"30", "40", "50"})
+        if (std::string(n) != keep) Deactivate(("MainGroup/Tables/Finish" + std::string(n)).c_str());
+}
+
+void PlayScript::ShowUI_OneTime() {}
+
+void PlayScript::ShowUI() {}
+
+void PlayScript::ShowFinalDialog() { SetActive(FinalDialogObject, true); }
+
+void PlayScript::ShowOverDialog() { SetActive(OverDialogObject, true); }
+
+void PlayScript::OnButtonAgain() {
+    CheckRayTime = 0.25f;
+    if (KeyBusyTime > 0) return;
+    KeyBusyTime = 0.5f;
+    RunStep = 0;
+    platform::Log("Play Again");
+    platform::LoadScene(platform::ActiveSceneName());
+}
+
+void PlayScript::OnButtonNext() {
+    CheckRayTime = 0.25f;
+    if (KeyBusyTime > 0) return;
+    KeyBusyTime = 0.5f;
+    RunStep = 0;
+    ++SelLevel;
+    if (SelLevel > MenuScript::DefMaxLevel[0] - 1) SelLevel = 0;
+    MenuScript::SelLevel = SelLevel;
+    platform::Log("Play Next");
+    platform::LoadScene(platform::ActiveSceneName());
+}
+
+void PlayScript::OnButtonExit() {
+    if (KeyBusyTime > 0) return;
+    RunStep = 0;
+    MenuScript::SelContinue = false;
+    platform::LoadScene("LevelChallengeD");
+    KeyBusyTime = 0.75f;
+}
+
+void PlayScript::OnButtonSound(bool flag) {
+    if (KeyBusyTime > 0) return;
+    MenuScript::SelSoundFlag = flag;
+    WriteSetting();
+    KeyBusyTime = 1.2f;
+}
+
+void PlayScript::OnButtonTarget() {
+    if (!StartRunFlag || GameOverType > 0 || KeyBusyTime > 0) return;
+    platform::SendMessage(Get(CubeManager), "SetGoToTarge", 0);
+    KeyBusyTime = 0.75f;
+}
+
+void PlayScript::OnButtonHint() {
+    if (!StartRunFlag || GameOverType > 0 || MakeCube::CardSeledAmount == 0) return;
+    platform::Log("OnButtonHint");
+    CheckRayTime = 0.25f;
+    if (KeyBusyTime > 0 || HintCount == 0) return;
+    platform::SendMessage(Get(CubeManager), "SetHint", 0);
+    KeyBusyTime = 0.75f;
+}
+
+void PlayScript::OnButtonReshuffle() {
+    if (!StartRunFlag || GameOverType > 0 || MakeCube::CardSeledAmount == 0 || ReshuffleCount == 0) return;
+    platform::Log("OnButtonReshuffle");
+    CheckRayTime = 0.25f;
+    if (KeyBusyTime > 0) return;
+    platform::SendMessage(Get(CubeManager), "SetReshuffle", 0);
+    KeyBusyTime = 1.75f;
+}
+
+void PlayScript::OnButtonSave() {
+    if (KeyBusyTime > 0) return;
+    platform::SendMessage(Get(CubeManager), "OnButton_Save", 0);
+    KeyBusyTime = 2.75f;
+}
+
+void PlayScript::OnButtonLoad() {
+    if (KeyBusyTime > 0) return;
+    MakeCube::FinalFlag = 0;
+    GameOverType = 0;
+    platform::SendMessage(Get(CubeManager), "OnButton_Load", 0);
+    KeyBusyTime = 2.75f;
+}
+
+void PlayScript::OnButtonStart() {
+    if (KeyBusyTime > 0) return;
+    MakeCube::FinalFlag = 0;
+    GameOverType = 0;
+    StartRunFlag = true;
+    KeyBusyTime = 2.75f;
+}
+
+// ---- Bonus and cues --------------------------------------------------------------------------
+
+void PlayScript::InitBonus() {
+    if (auto* org = platform::Find("UiPanel/MenuPanel/Canvas/BonusImageOrg")) BonusOrgPos = org->LocalPosition();
+    BonusIdx = {-1, -1};
+}
+
+void PlayScript::CheckBonusStreak() {
+    int taken = MakeCube::CardDefAmount - MakeCube::CardAmount;
+    // A new board starts the streak again.
+    if (taken < BonusTakeno) BonusTakeno = taken;
+    while (BonusTakeno < taken) {
+        ++BonusTakeno;
+        if (BonusTakeno % 10 != 0) continue;
+        for (int& slot : BonusIdx)
+            if (slot < 0) {
+                slot = BonusTakeno / 10 - 1;
+                break;
+            }
+    }
+}
+
+void PlayScript::UpdateAddBonus() {
+    for (int& slot : BonusIdx)
+        if (slot >= 0) {
+            AddBonus(slot);
+            slot = -1;
+        }
+}
+
+void PlayScript::AddBonus(int idx) {
+    if (idx > 6) idx = 6;
+    int points = kBonusPoints[static_cast<std::size_t>(idx)];
+    if (auto* popup = platform::Instantiate("BonusScore/BonusAdd" + std::to_string(points))) {
+        popup->SetParent(platform::Find(kCanvas), false);
+        int r = platform::RandomRange(-3, 4);
+        popup->SetLocalPosition({static_cast<float>(r * 100), BonusOrgPos.y, BonusOrgPos.z});
+        popup->SetLocalScale({0.65f, 0.65f, 0.65f});
+        platform::Destroy(popup, 1.5f);
+    }
+    CurrentScore += points;
+    PlayAudioIndex = idx < 3 ? AudioIdPaired : AudioIdGood;
+}
+
+void PlayScript::CheckPlaySound() {
+    PlayAudioIndex = 0;
+}

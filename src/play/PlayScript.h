@@ -1,0 +1,174 @@
+#pragma once
+// The controller of one attempt at one level in the play scene: waits for the first press,
+// has the board built, counts in, runs the level, and on won or lost writes the record and
+// opens the end dialog. Also rates stars, reads the player's drags and keys, moves the
+// carrier forward, keeps the display and its buttons, and plays the cues it asks for.
+
+#include <array>
+#include <string>
+
+#include "platform/scene.h"
+
+class TimeBarScript;
+class ScaleToScript;
+
+class PlayScript : public platform::Behaviour {
+    GLEANER_CLASS(PlayScript);
+
+    // ---- Shared state, kept across scene loads ----
+    /// Cue request slot: 0 none, else a cue number 1 to 11.
+    static int PlayAudioIndex;
+    /// 0 undecided, 1 won, 2 won with the final dialog open, 9 lost, 10 lost with the over dialog open.
+    static int GameOverType;
+    /// Bonus points of the attempt.
+    static int CurrentScore;
+    /// Per cent of the collectibles needed for the first, second and third star.
+    static std::array<float, 3> RunStepDef;
+    /// Non-zero when a level starts: skip the wait for the first press.
+    static int RunStep;
+    /// Level-end counter 0 to 99 that paces the ad reload requests.
+    static int AdSwitchIdx;
+    /// Tested by the hint button.
+    static int HintCount;
+    /// Tested by the reshuffle button.
+    static int ReshuffleCount;
+    /// Unused.
+    static int EnPairCount;
+    /// Unused.
+    static int SpecialFun;
+    /// Two bonus request slots: -1 empty, else a bonus index.
+    static std::array<int, 2> BonusIdx;
+
+    static constexpr int EDIT_MODE = 0;
+    static constexpr int CUSTOM_TYPE = 3;
+    static constexpr int AudioIdPaired = 1;
+    static constexpr int AudioIdDick = 2;
+    static constexpr int AudioIdReshuffle = 3;
+    static constexpr int AudioIdCompleted = 4;
+    static constexpr int AudioIdGameOver = 5;
+    static constexpr int AudioIdGood = 6;
+    static constexpr int AudioIdFail = 7;
+    static constexpr int AudioIdStart = 8;
+    static constexpr int AudioIdHint = 9;
+    static constexpr int AudioIdNoPair = 10;
+    static constexpr int AudioIdSiii = 11;
+
+    // ---- Settings from the scene: the cue clips (resource paths) ----
+    std::string AudioPaired, AudioDick, AudioReshuffle, AudioCompleted, AudioGameOver, AudioGood, AudioFail,
+        AudioStart, AudioHint, AudioNoPair, AudioSiii;
+
+    // ---- Hooks ----
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnGui() override;
+
+    // ---- Level play ----
+    /// Moves the level-end counter on and raises the ad reload request it calls for.
+    void CountLevelEnd();
+
+    // ---- Stars ----
+    /// Finds the star pictures and the bar, and places the markers along the bar.
+    void InitTimeBars();
+    /// Recomputes the stars from the board counters and shows them.
+    void SetTimeStar();
+
+    // ---- Records and settings ----
+    /// Records a won level: unlock, best stars with their count of collectibles, wins.
+    void WriteRecord(int ret, int rel, int star, int val);
+    /// Reads the sound setting into the shared selection.
+    void ReadSetting();
+    /// Stores the sound setting of the shared selection.
+    void WriteSetting();
+
+    // ---- Input and movement ----
+    /// Finds the controlled object and holds its scale.
+    void InitMastPlay();
+    /// Hides the three follow balls.
+    void InitBall();
+    /// The drag: moves the controlled object within its limits.
+    void CheckMouse();
+    /// The arrow keys move the controlled object; Q asks for a style change.
+    void CheckKeyboard();
+    /// The ray pick under a press.
+    void Checkray();
+    /// The carrier's forward motion at the difficulty's speed.
+    void FixedUpdate1();
+
+    // ---- Display, dialogs, buttons ----
+    /// Picks the look (background, tables, fog) from the level index.
+    void InitBackgroung(int idx);
+    /// Picks the final dialog for the level and hides it.
+    void InitFinalDialog();
+    /// Finds the over dialog and hides it.
+    void InitOverDialog();
+    /// Prepares the display: texts cleared, editor hidden, moved down on tall screens.
+    void InitGuiPanel();
+    /// Keeps the finish line of the difficulty.
+    void InitDiffPanel();
+    /// Shows the level number.
+    void ShowUI_OneTime();
+    /// Refreshes the clock and the count of collectibles taken.
+    void ShowUI();
+    /// Opens the won dialog with the count and the star picture.
+    void ShowFinalDialog();
+    /// Opens the lost dialog.
+    void ShowOverDialog();
+    void OnButtonAgain();
+    void OnButtonNext();
+    void OnButtonExit();
+    void OnButtonSound(bool flag);
+    void OnButtonTarget();
+    void OnButtonHint();
+    void OnButtonReshuffle();
+    void OnButtonSave();
+    void OnButtonLoad();
+    void OnButtonStart();
+
+    // ---- Bonus and cues ----
+    /// Notes where the bonus pop-ups appear and empties the bonus slots.
+    void InitBonus();
+    /// Posts a bonus for every tenth collectible taken in the attempt.
+    void CheckBonusStreak();
+    /// Awards the bonuses waiting in the slots.
+    void UpdateAddBonus();
+    /// Shows one bonus pop-up and adds its points.
+    void AddBonus(int idx);
+    /// Plays the requested cue, if any, and clears the request.
+    void CheckPlaySound();
+
+private:
+    void RunTaskStep(bool waiting);
+    void ShowStar(int i, bool filled);
+
+    // Level play.
+    platform::ObjectRef CubeManager;
+    float RateWH = 0;
+    platform::ObjectRef MastForward;
+    int SelLevel = 0;
+    int SelDiff = 0;
+    bool StartFlag = false;
+    bool StartRunFlag = false;
+    int TaskStep = 0;
+    float TaskCount = 0;
+    float KeyBusyTime = 0.5f;
+    float CheckRayTime = 0;
+    // Stars.
+    int StarCount = 0;
+    std::array<platform::ObjectRef, 5> TimeStarObj{};
+    std::array<platform::ObjectRef, 5> TimeStarBObj{};
+    platform::ComponentRef<TimeBarScript> TimebarScipt;
+    // Input and movement.
+    platform::ObjectRef MastPlayerObj;
+    platform::ComponentRef<ScaleToScript> MastPlayerScript;
+    float MouseMoveStep = 0;
+    float MouseIncX = 0;
+    // Display.
+    platform::ObjectRef FinalDialogObject;
+    platform::ObjectRef FinalImageObject;
+    platform::ObjectRef OverDialogObject;
+    float StartRunTime = 0;
+    float CurrentRunTime = 0;
+    // Bonus.
+    platform::Vec3 BonusOrgPos;
+    int BonusTakeno = 0;
+};
