@@ -1,0 +1,275 @@
+#!/usr/bin/env python3
+"""Writes the 360 level files under assets/LevelTab/LevelE|LevelM|LevelH/ from one seed.
+
+Every level is laid along a planned run line: a smooth curve x(z) the collector can follow.
+Collectibles sit in patterns (lines, zig-zags, arcs, rings, clusters, grids) within 2.2
+units of that line, so a collector sweeping about 6 units wide takes all of them; hazards
+(walls with a gap at the line, lanes flanking it, scattered mines) keep at least 6 units
+from it. Counts and hazards grow along each difficulty's play order. The tool checks each
+level it makes and refuses to write one that breaks these rules.
+
+Lines are written as the layout tool saves a board: `"S01,0001,000,01700,00000,...,050,*"+`,
+closed by a line holding a single comma.
+
+Run from the repository root: tools/levelgen.py [--seed N]
+"""
+import argparse
+import math
+import os
+import random
+import re
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+SPEC_TABLES = os.path.join(ROOT, "src", "levels", "TableName.cpp")
+
+X_MIN, X_MAX = 1.0, 33.0          # where pieces may stand
+LINE_MIN, LINE_MAX = 6.0, 28.0    # where the run line may go
+Z_START = 15.0
+FINISH = {0: 300.0, 1: 400.0, 2: 500.0}
+FOLDER = {0: "LevelE", 1: "LevelM", 2: "LevelH"}
+COUNTS = {0: (30, 120), 1: (60, 180), 2: (90, 260)}
+NEAR_LINE = 2.2                   # collectibles stay this close to the line
+HAZARD_CLEARANCE = 6.0            # hazards stay this far from it
+COLLECTIBLES = ["S01", "S02", "S03", "S04", "S05", "S06", "S07", "S08"]
+HAZARDS = ["B01", "B02", "B03", "B04"]
+FACING = {"S03", "S04"}           # coins face the player
+
+
+def read_tables():
+    """The level names, read from the catalogue source so the two cannot drift apart."""
+    text = open(SPEC_TABLES, encoding="utf-8").read()
+    tables = {}
+    for diff, key in enumerate(["NameLevelEasybuf", "NameLevelMediumbuf", "NameLevelHardbuf"]):
+        body = re.search(key + r" = \{(.*?)\};", text, re.S).group(1)
+        names = re.findall(r'"([^"]*)"', body)
+        assert len(names) == 121 and names[120] == "", key
+        tables[diff] = names[:120]
+    return tables
+
+
+class RunLine:
+    """A smooth curve x(z) through control points, eased between them."""
+
+    def __init__(self, rng, z_end):
+        self.points = [(0.0, 17.0), (Z_START + 4.0, 17.0)]
+        z, x = self.points[-1]
+        while z < z_end + 20:
+            dz = rng.uniform(22, 42)
+            dx = rng.uniform(-0.34, 0.34) * dz
+            nx = min(max(x + dx, LINE_MIN), LINE_MAX)
+            z, x = z + dz, nx
+            self.points.append((z, x))
+
+    def x(self, z):
+        pts = self.points
+        for (z0, x0), (z1, x1) in zip(pts, pts[1:]):
+            if z <= z1:
+                t = 0.0 if z <= z0 else (z - z0) / (z1 - z0)
+                e = 0.5 - 0.5 * math.cos(math.pi * t)
+                return x0 + (x1 - x0) * e
+        return pts[-1][1]
+
+    def distance(self, x, z):
+        """Nearest distance from (x, z) to the curve, sampled finely around z."""
+        best = 1e9
+        s = z - HAZARD_CLEARANCE - 1
+        while s <= z + HAZARD_CLEARANCE + 1:
+            best = min(best, math.hypot(x - self.x(s), z - s))
+            s += 0.25
+        return best
+
+
+class Level:
+    def __init__(self, line):
+        self.line = line
+        self.pieces = []  # (name, x, z, yaw)
+
+    def free(self, x, z, gap):
+        return all((px - x) ** 2 + (pz - z) ** 2 >= gap * gap for _, px, pz, _ in self.pieces)
+
+    def add_collectible(self, name, x, z, rng):
+        yaw = 0.0 if name in FACING else round(rng.uniform(0, 359.9), 1)
+        if X_MIN <= x <= X_MAX and self.free(x, z, 1.9):
+            self.pieces.append((name, x, z, yaw))
+            return True
+        return False
+
+    def add_hazard(self, name, x, z, rng):
+        if not (X_MIN <= x <= X_MAX) or z < Z_START + 10:
+            return False
+        if self.line.distance(x, z) < HAZARD_CLEARANCE or not self.free(x, z, 2.3):
+            return False
+        self.pieces.append((name, x, z, round(rng.uniform(0, 359.9), 1)))
+        return True
+
+
+def pattern_offsets(kind, k, za, zb):
+    """k (dx, z) places for a pattern over [za, zb]; dx is sideways from the run line."""
+    if k <= 0:
+        return []
+    length = zb - za
+    single = int(length / 2.1) + 1
+    if kind == "ring" and k <= 6 * max(1, int(length / 5.5)):
+        rings = max(1, math.ceil(k / 6))
+        out = []
+        for r in range(rings):
+            n = k // rings + (1 if r < k % rings else 0)
+            cz = za + (r + 0.5) * length / rings
+            for i in range(n):
+                a = 2 * math.pi * i / max(n, 1) + 0.3 * r
+                out.append((2.0 * math.cos(a), cz + 2.0 * math.sin(a)))
+        return out
+    if kind in ("line", "zigzag", "arc") and k <= single:
+        out = []
+        for j in range(k):
+            t = 0.5 if k == 1 else j / (k - 1)
+            z = za + t * length
+            if kind == "line":
+                dx = 0.0
+            elif kind == "zigzag":
+                dx = 1.8 * (1 - 4 * abs((t * 3) % 1 - 0.5))
+            else:
+                dx = 2.0 * math.sin(math.pi * t) * (1 if (k % 2) else -1)
+            out.append((dx, z))
+        return out
+    # Grids (and clusters, their tight form) fill rows of up to three across.
+    columns = min(3, max(1, math.ceil(k / single)))
+    if kind == "cluster":
+        columns = 3 if k >= 3 else k
+    rows = math.ceil(k / columns)
+    span = (rows - 1) * 2.1 if kind == "cluster" else length
+    z0 = za + (length - span) / 2
+    across = {1: [0.0], 2: [-1.1, 1.1], 3: [-2.0, 0.0, 2.0]}[columns]
+    out = []
+    for r in range(rows):
+        z = z0 + (0.5 if rows == 1 else r / (rows - 1)) * span
+        for dx in across:
+            if len(out) < k:
+                out.append((dx, z))
+    return out
+
+
+def split_sections(rng, z_end):
+    cuts = [Z_START]
+    while cuts[-1] < z_end - 12:
+        cuts.append(min(cuts[-1] + rng.uniform(12, 26), z_end))
+    if cuts[-1] < z_end:
+        cuts.append(z_end)
+    return list(zip(cuts, cuts[1:]))
+
+
+def allot(total, weights):
+    raw = [total * w / sum(weights) for w in weights]
+    out = [int(r) for r in raw]
+    order = sorted(range(len(raw)), key=lambda i: raw[i] - out[i], reverse=True)
+    for i in order[: total - sum(out)]:
+        out[i] += 1
+    return out
+
+
+def hazard_plan(diff, index):
+    """How many walls, lanes and scattered mines a level gets."""
+    t = index / 119.0
+    if diff == 0:
+        if index < 5:
+            return 0, 0, 0
+        return round(t * 5), round(t * 3), round(2 + t * 10)
+    if diff == 1:
+        return round(1 + t * 7), round(1 + t * 4), round(4 + t * 14)
+    return round(3 + t * 14), round(2 + t * 6), round(8 + t * 20)
+
+
+def make_level(diff, index, seed):
+    rng = random.Random(seed * 1000003 + diff * 1000 + index)
+    z_end = FINISH[diff] - 10.0
+    lo, hi = COUNTS[diff]
+    target = round(lo + (hi - lo) * index / 119.0 * rng.uniform(0.93, 1.0))
+    target = max(lo, min(hi, target))
+    line = RunLine(rng, z_end)
+    level = Level(line)
+
+    sections = split_sections(rng, z_end)
+    walls, lanes, mines = hazard_plan(diff, index)
+    # A gap before a wall keeps the pattern and the wall apart; walls sit on section edges.
+    edges = [a for a, _ in sections[1:]]
+    wall_at = sorted(rng.sample(edges, min(walls, len(edges))))
+    lane_on = set(rng.sample(range(len(sections)), min(lanes, len(sections))))
+
+    counts = allot(target, [b - a for a, b in sections])
+    kinds = ["line", "zigzag", "arc", "ring", "cluster", "grid"]
+    for si, ((za, zb), k) in enumerate(zip(sections, counts)):
+        name = rng.choice(COLLECTIBLES)
+        kind = rng.choice(kinds)
+        inner_a, inner_b = za + 1.5, zb - 1.5
+        for dx, z in pattern_offsets(kind, k, inner_a, inner_b):
+            x = line.x(z) + dx
+            if not level.add_collectible(name, x, z, rng):
+                # Squeezed out by a neighbour: take the run line itself a little further on.
+                for step in range(1, 40):
+                    if level.add_collectible(name, line.x(z + 0.5 * step), min(z + 0.5 * step, z_end), rng):
+                        break
+        if si in lane_on:
+            hz = rng.choice(HAZARDS)
+            z = za + 1.0
+            while z <= zb - 1.0:
+                for side in (-1, 1):
+                    level.add_hazard(hz, line.x(z) + side * (HAZARD_CLEARANCE + 0.6), z, rng)
+                z += 2.6
+    for wz in wall_at:
+        hz = rng.choice(HAZARDS)
+        x = X_MIN + 0.5
+        while x <= X_MAX:
+            level.add_hazard(hz, x, wz, rng)
+            x += 2.4
+    for _ in range(mines):
+        hz = rng.choice(HAZARDS)
+        for _attempt in range(30):
+            if level.add_hazard(hz, rng.uniform(X_MIN, X_MAX), rng.uniform(Z_START + 10, z_end), rng):
+                break
+    check(level, diff, target)
+    return level
+
+
+def check(level, diff, target):
+    z_end = FINISH[diff] - 10.0
+    counted = [p for p in level.pieces if p[0][0] == "S"]
+    assert len(counted) == target, (len(counted), target)
+    for name, x, z, _ in level.pieces:
+        assert X_MIN <= x <= X_MAX and Z_START <= z <= z_end, (name, x, z)
+        d = level.line.distance(x, z)
+        if name[0] == "S":
+            assert abs(x - level.line.x(z)) <= NEAR_LINE + 0.05, (name, x, z)
+        else:
+            assert d >= HAZARD_CLEARANCE, (name, x, z, d)
+    xs = [level.line.x(z / 4.0) for z in range(0, int(z_end * 4))]
+    assert all(abs(b - a) <= 0.25 * 0.6 for a, b in zip(xs, xs[1:])), "run line too steep"
+
+
+def record_line(name, number, x, z, yaw):
+    def d(v, n):
+        return str(v).zfill(n)
+    pos = [int((x + 0.004) * 100), 0, int((z + 0.004) * 100)]
+    rot = [0, int((yaw + 0.01) * 10) % 3600, 0]
+    return ('"%s,%s,000,' % (name, d(number, 4)) + "".join(d(v, 5) + "," for v in pos)
+            + "".join(d(v, 4) + "," for v in rot) + "050,050,050," + '*"+')
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--seed", type=int, default=20261223)
+    args = ap.parse_args()
+    tables = read_tables()
+    for diff in range(3):
+        folder = os.path.join(ROOT, "assets", "LevelTab", FOLDER[diff])
+        os.makedirs(folder, exist_ok=True)
+        for index, name in enumerate(tables[diff]):
+            level = make_level(diff, index, args.seed)
+            pieces = sorted(level.pieces, key=lambda p: (p[2], p[1]))
+            lines = [record_line(n, i + 1, x, z, yaw) for i, (n, x, z, yaw) in enumerate(pieces)]
+            lines.append(",")
+            with open(os.path.join(folder, name + ".txt"), "w", encoding="utf-8", newline="\n") as f:
+                f.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+"""Writes the piece templates (assets/Fbx/S01..S08, B01..B04) and their materials.
+
+Collectibles are bright, each its own colour: gems, coins and fruit built of primitives.
+Hazards are dark and spiked around a red core; their first renderer (the body) takes the
+level's hazard colour (CellsMaterils/Genel/MjColor1..4) when the board is built.
+Every template stands on its origin (the table top) and carries a collider and a rigid
+body without gravity, so a piece stays exactly where its level puts it.
+Meshes are the engine's unit primitives, each fitting a 1 x 1 x 1 box around its centre.
+
+Run from the repository root: tools/piecegen.py
+"""
+import json
+import math
+import os
+import re
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+
+MATERIALS = {
+    "Pieces/Emerald": [0.10, 0.85, 0.35, 1],
+    "Pieces/Sapphire": [0.15, 0.40, 1.00, 1],
+    "Pieces/Gold": [1.00, 0.80, 0.15, 1],
+    "Pieces/GoldRim": [0.85, 0.60, 0.05, 1],
+    "Pieces/Silver": [0.85, 0.88, 0.92, 1],
+    "Pieces/SilverRim": [0.60, 0.64, 0.70, 1],
+    "Pieces/Orange": [1.00, 0.55, 0.05, 1],
+    "Pieces/Leaf": [0.20, 0.70, 0.15, 1],
+    "Pieces/Stem": [0.45, 0.28, 0.10, 1],
+    "Pieces/Grape": [0.55, 0.20, 0.85, 1],
+    "Pieces/Lemon": [1.00, 0.95, 0.25, 1],
+    "Pieces/Aqua": [0.20, 0.95, 0.95, 1],
+    "Pieces/HazardShell": [0.10, 0.10, 0.12, 1],
+    "Pieces/HazardSpike": [0.22, 0.22, 0.25, 1],
+    "Pieces/HazardCore": [1.00, 0.06, 0.04, 1],
+    # The board builder puts one of these on a hazard's body, chosen by the level.
+    "CellsMaterils/Genel/MjColor1": [0.12, 0.12, 0.14, 1],
+    "CellsMaterils/Genel/MjColor2": [0.20, 0.07, 0.24, 1],
+    "CellsMaterils/Genel/MjColor3": [0.07, 0.12, 0.22, 1],
+    "CellsMaterils/Genel/MjColor4": [0.22, 0.13, 0.07, 1],
+}
+
+
+def part(name, mesh, material, position, scale, rotation=(0, 0, 0)):
+    return {
+        "name": name,
+        "position": [round(v, 3) for v in position],
+        "rotation": [round(v, 3) for v in rotation],
+        "scale": [round(v, 3) for v in scale],
+        "components": [{"type": "MeshRenderer", "mesh": mesh, "materials": [material]}],
+    }
+
+
+def template(name, parts, collider):
+    return {
+        "name": name,
+        "components": [collider, {"type": "RigidBody", "mass": 1.0, "useGravity": False, "isKinematic": False}],
+        "children": parts,
+    }
+
+
+def collectible(name, parts):
+    return template(name, parts, {"type": "SphereCollider", "center": [0, 0.7, 0], "radius": 0.6, "isTrigger": False})
+
+
+def hazard(name, parts):
+    return template(name, parts, {"type": "BoxCollider", "center": [0, 0.7, 0], "size": [1.3, 1.3, 1.3], "isTrigger": False})
+
+
+def spikes_around(center, radius, count, length, material, tilt=90.0):
+    """Cones pointing outward in a ring about the vertical axis."""
+    out = []
+    for i in range(count):
+        a = 360.0 * i / count
+        r = math.radians(a)
+        pos = (center[0] + math.sin(r) * radius, center[1], center[2] + math.cos(r) * radius)
+        # A cone points up (+y); tipping it forward by `tilt` about x, then turning by a about y, points it outward.
+        out.append(part("Spike%d" % i, "cone", material, pos, (0.32, length, 0.32), (tilt, a, 0)))
+    return out
+
+
+def pieces():
+    t = {}
+    t["S01"] = collectible("S01", [part("Gem", "gem", "Pieces/Emerald", (0, 0.7, 0), (0.8, 1.0, 0.8))])
+    t["S02"] = collectible("S02", [part("Gem", "gem", "Pieces/Sapphire", (0, 0.7, 0), (0.95, 0.75, 0.95), (0, 45, 0))])
+    t["S03"] = collectible("S03", [
+        part("Coin", "cylinder", "Pieces/Gold", (0, 0.7, 0), (0.9, 0.12, 0.9), (90, 0, 0)),
+        part("Rim", "torus", "Pieces/GoldRim", (0, 0.7, 0), (0.95, 0.95, 0.2), (90, 0, 0)),
+    ])
+    t["S04"] = collectible("S04", [
+        part("Coin", "cylinder", "Pieces/Silver", (0, 0.7, 0), (0.8, 0.12, 0.8), (90, 0, 0)),
+        part("Rim", "torus", "Pieces/SilverRim", (0, 0.7, 0), (0.85, 0.85, 0.2), (90, 0, 0)),
+        part("Mark", "box", "Pieces/SilverRim", (0, 0.7, -0.07), (0.12, 0.45, 0.04)),
+    ])
+    t["S05"] = collectible("S05", [
+        part("Fruit", "sphere", "Pieces/Orange", (0, 0.62, 0), (1.0, 0.92, 1.0)),
+        part("Stem", "cylinder", "Pieces/Stem", (0, 1.12, 0), (0.06, 0.15, 0.06)),
+        part("Leaf", "sphere", "Pieces/Leaf", (0.15, 1.15, 0), (0.3, 0.06, 0.15), (0, 0, 20)),
+    ])
+    grapes = [part("Grape%d" % i, "sphere", "Pieces/Grape", p, (0.42, 0.42, 0.42)) for i, p in enumerate([
+        (-0.2, 0.95, 0), (0.2, 0.95, 0), (0, 0.95, 0.2), (0, 0.95, -0.2),
+        (-0.1, 0.62, 0.1), (0.12, 0.62, -0.08), (0, 0.32, 0)])]
+    grapes.append(part("Stem", "cylinder", "Pieces/Stem", (0, 1.25, 0), (0.07, 0.2, 0.07)))
+    t["S06"] = collectible("S06", grapes)
+    t["S07"] = collectible("S07", [
+        part("Fruit", "capsule", "Pieces/Lemon", (0, 0.62, 0), (0.75, 1.05, 0.75), (0, 0, 90)),
+        part("Tip", "sphere", "Pieces/Lemon", (0.55, 0.62, 0), (0.18, 0.18, 0.18)),
+        part("Leaf", "sphere", "Pieces/Leaf", (-0.45, 0.9, 0), (0.32, 0.06, 0.16), (0, 0, -25)),
+    ])
+    t["S08"] = collectible("S08", [
+        part("Crystal", "gem", "Pieces/Aqua", (0, 0.85, 0), (0.55, 1.3, 0.55)),
+        part("ShardL", "gem", "Pieces/Aqua", (-0.35, 0.45, 0), (0.3, 0.65, 0.3), (0, 0, 25)),
+        part("ShardR", "gem", "Pieces/Aqua", (0.35, 0.45, 0), (0.3, 0.65, 0.3), (0, 0, -25)),
+    ])
+
+    shell, spike, core = "Pieces/HazardShell", "Pieces/HazardSpike", "Pieces/HazardCore"
+    # Spiked mine: a dark cage ring around a red core, spikes all round.
+    t["B01"] = hazard("B01", [part("Body", "torus", shell, (0, 0.7, 0), (1.1, 1.1, 0.35), (90, 0, 0)),
+                              part("Core", "sphere", core, (0, 0.7, 0), (0.6, 0.6, 0.6))]
+                      + spikes_around((0, 0.7, 0), 0.6, 6, 0.55, spike)
+                      + [part("SpikeTop", "cone", spike, (0, 1.25, 0), (0.3, 0.5, 0.3))])
+    # Spike block: a dark slab with a red dome and four upright spikes at its corners.
+    t["B02"] = hazard("B02", [part("Body", "box", shell, (0, 0.3, 0), (1.2, 0.6, 1.2)),
+                              part("Core", "sphere", core, (0, 0.65, 0), (0.55, 0.55, 0.55))]
+                      + [part("Spike%d" % i, "cone", spike, (x, 0.95, z), (0.28, 0.7, 0.28))
+                         for i, (x, z) in enumerate([(-0.42, -0.42), (0.42, -0.42), (-0.42, 0.42), (0.42, 0.42)])])
+    # Spike pillar: a dark column with a glowing red band and a spike on top and round its foot.
+    t["B03"] = hazard("B03", [part("Body", "cylinder", shell, (0, 0.7, 0), (0.75, 1.4, 0.75)),
+                              part("Core", "torus", core, (0, 0.8, 0), (0.85, 0.2, 0.85)),
+                              part("SpikeTop", "cone", spike, (0, 1.55, 0), (0.4, 0.45, 0.4))]
+                      + spikes_around((0, 0.3, 0), 0.45, 4, 0.45, spike))
+    # Caltrop: a dark diamond with a red heart bulging through its faces and spikes along every axis.
+    t["B04"] = hazard("B04", [part("Body", "box", shell, (0, 0.7, 0), (0.7, 0.7, 0.7), (45, 45, 0)),
+                              part("Core", "sphere", core, (0, 0.7, 0), (0.78, 0.78, 0.78)),
+                              part("SpikeUp", "cone", spike, (0, 1.2, 0), (0.3, 0.6, 0.3))]
+                      + spikes_around((0, 0.7, 0), 0.5, 4, 0.6, spike))
+    return t
+
+
+def write(path, data):
+    full = os.path.join(ROOT, path + ".json")
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as f:
+        text = json.dumps(data, indent=1)
+        # Short lists of numbers and names read better on one line.
+        text = re.sub(r"\[\s+([^\[\]{}]*?)\s+\]", lambda m: "[" + " ".join(m.group(1).split()) + "]", text)
+        f.write(text + "\n")
+
+
+def main():
+    for path, color in MATERIALS.items():
+        write(path, {"color": color})
+    for name, data in pieces().items():
+        assert len(name) == 3, name
+        write("Fbx/" + name, data)
+
+
+if __name__ == "__main__":
+    main()
