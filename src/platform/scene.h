@@ -337,6 +337,8 @@ struct ClassInfo {
     std::vector<OperationInfo> operations;
     uint32_t hooks = 0;
     bool behaviour = false;
+    /// Why a component's field values cannot be used ("" when they can); data files leave such a component out.
+    std::function<std::string(const Component&)> check;
 
     /// The field named `name`, or nullptr.
     const FieldInfo* Field(std::string_view name) const;
@@ -430,6 +432,11 @@ public:
     /// Registers an operation with one bool argument (non-zero is true).
     ClassBuilder& Operation(const char* name, void (T::*op)(bool)) {
         info_.operations.push_back({name, [op](Component& c, int a) { (static_cast<T&>(c).*op)(a != 0); }});
+        return *this;
+    }
+    /// Registers the check of field values that data files must pass (returns "" when they are fine).
+    ClassBuilder& Check(std::string (T::*fn)() const) {
+        info_.check = [fn](const Component& c) { return (static_cast<const T&>(c).*fn)(); };
         return *this;
     }
     /// Registers a shared static field; its value now is the one every boot restores.

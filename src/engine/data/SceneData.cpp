@@ -100,6 +100,15 @@ const char* KindName(FieldKind k) {
     }
 }
 
+// What the class's own check says of these field values; only the bad component is dropped,
+// so the rest of the object still builds.
+std::string Problem(const ComponentDesc& cd) {
+    if (!cd.cls->check) return {};
+    std::unique_ptr<platform::Component> probe = cd.cls->create();
+    for (auto& [field, value] : cd.values) field->set(*probe, value);
+    return cd.cls->check(*probe);
+}
+
 void Fail(const std::string& file, const std::string& where, const std::string& what) {
     platform::LogError(file + ": object '" + where + "': " + what);
 }
@@ -240,8 +249,10 @@ bool SceneData::ReadObject(const json& j, const std::string& file, const std::st
         } else {
             for (auto& c : j["components"]) {
                 ComponentDesc cd;
-                if (ReadComponent(c, file, where, cd)) out.components.push_back(std::move(cd));
-                else ok = false;
+                if (!ReadComponent(c, file, where, cd)) ok = false;
+                else if (std::string why = Problem(cd); !why.empty())
+                    Fail(file, where, cd.cls->name + ": " + why + "; left out");
+                else out.components.push_back(std::move(cd));
             }
         }
     }

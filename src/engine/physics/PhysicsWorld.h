@@ -1,0 +1,126 @@
+#pragma once
+// The physics service: one Bullet discrete dynamics world per scene (Dbvt broadphase,
+// sequential impulse solver), the colliders and bodies of the scene's objects in it, the
+// fixed step with its trigger and contact events, and the queries.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Service.h"
+#include "platform/physics.h"
+
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btCollisionShape;
+class btConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btPersistentManifold;
+class btRigidBody;
+
+namespace engine {
+
+/// The Bullet side of one active collider.
+struct PhysicsProxy {
+    platform::Collider* collider = nullptr;
+    platform::RigidBody* body = nullptr;  // the rigid body it simulates, or nullptr (static or follower)
+    platform::GameObject* object = nullptr;
+    uint64_t serial = 0;  // the collider's, for a pair order that is the same run after run
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btRigidBody> rigid;
+    platform::Vec3 scale{1, 1, 1};  // the object's scale the shape was built for
+    platform::Vec3 offset;          // the scaled centre in the object's rotated space
+    bool isStatic = true;           // no rigid body on the object
+    bool follower = false;          // a further collider of a body's object: moved with the object
+    bool dirty = false;             // moved by code since the last sync
+    bool awake = false;             // a static woken for one step after it was moved
+    bool dead = false;              // out of the world, waiting to be freed
+    std::size_t index = 0;          // place in the proxy list
+};
+
+class PhysicsWorld : public Service {
+public:
+    static constexpr float kGravity = -9.81f;
+
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    /// The physics service of the running engine, or nullptr.
+    static PhysicsWorld* Current();
+
+    void FixedStep(float dt) override;
+    void SceneUnloading() override;
+    void SceneLoaded(const nlohmann::json& settings) override;
+
+    // Called by the components.
+    void Enlist(platform::Collider* collider);
+    void Withdraw(platform::Collider* collider);
+    void Forget(platform::Collider* collider);
+    void Moved(platform::Collider* collider);
+    void Rebuild(platform::Collider* collider);
+    void BodyChanged(platform::RigidBody* body);
+    void SetKinematic(platform::RigidBody* body, bool kinematic);
+    void SetUseGravity(platform::RigidBody* body, bool on);
+    void SetMass(platform::RigidBody* body, float mass);
+    void SetTrigger(platform::Collider* collider, bool trigger);
+    btRigidBody* RigidOf(const platform::RigidBody* body) const;
+
+    /// Brings pending colliders and moved transforms into the world (before a step or a query).
+    void Sync();
+    btDiscreteDynamicsWorld& Dynamics() { return *dynamics_; }
+
+    /// Number of colliders in the world.
+    std::size_t ProxyCount() const { return proxies_.size(); }
+
+    // Bullet's contact callbacks land here (they are global in Bullet).
+    void ContactStarted(btPersistentManifold* manifold);
+    void ContactEnded(btPersistentManifold* manifold);
+
+private:
+    struct Event {
+        PhysicsProxy* a;
+        PhysicsProxy* b;
+        btPersistentManifold* manifold;
+        bool started;
+        bool valid;
+    };
+    using PairKey = std::pair<uint64_t, uint64_t>;
+    struct Overlap {
+        PhysicsProxy* a;
+        PhysicsProxy* b;
+    };
+
+    void MakeWorld();
+    void Materialize(platform::Collider* collider);
+    void RemoveProxy(PhysicsProxy* proxy);
+    void SyncPose(PhysicsProxy& p);
+    void ApplyMotionType(PhysicsProxy& p);
+    void WriteBack();
+    void DeliverEvents();
+    void FreeDead();
+
+    std::unique_ptr<btCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+
+    std::vector<std::unique_ptr<PhysicsProxy>> proxies_;
+    std::vector<std::unique_ptr<PhysicsProxy>> dead_;
+    std::vector<platform::Collider*> pending_;
+    std::vector<PhysicsProxy*> moved_;
+    std::vector<PhysicsProxy*> awake_;
+    std::vector<Event> events_;
+    std::map<PairKey, Overlap> overlaps_;
+    std::unordered_map<btPersistentManifold*, std::size_t> lastStart_;
+    platform::Collider* writingBack_ = nullptr;
+    bool recording_ = false;
+    bool unloading_ = false;
+    bool delivering_ = false;
+};
+
+}  // namespace engine
