@@ -8,6 +8,8 @@
 namespace platform {
 namespace {
 constexpr float kDeg = 3.14159265358979323846f / 180.0f;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegD = kPi / 180.0;
 
 float Wrap360(float deg) {
     float r = std::fmod(deg, 360.0f);
@@ -34,28 +36,31 @@ Quat Quat::Normalized() const {
 }
 
 Vec3 Quat::ToEuler() const {
-    // Rotation matrix terms of R = Ry * Rx * Rz.
-    Quat q = Normalized();
-    float m02 = 2 * (q.x * q.z + q.w * q.y);
-    float m12 = 2 * (q.y * q.z - q.w * q.x);
-    float m22 = 1 - 2 * (q.x * q.x + q.y * q.y);
-    float m10 = 2 * (q.x * q.y + q.w * q.z);
-    float m11 = 1 - 2 * (q.x * q.x + q.z * q.z);
-    float m00 = 1 - 2 * (q.y * q.y + q.z * q.z);
-    float m20 = 2 * (q.x * q.z - q.w * q.y);
-    float sx = std::clamp(-m12, -1.0f, 1.0f);
-    float ex, ey, ez;
-    if (std::fabs(sx) < 0.99999f) {
-        ex = std::asin(sx);
+    // Rotation matrix terms of R = Ry * Rx * Rz, in double: near x = 90 or 270 the y and z
+    // turns come from small terms, where float rounding would show.
+    Quat n = Normalized();
+    double x = n.x, y = n.y, z = n.z, w = n.w;
+    double m02 = 2 * (x * z + w * y);
+    double m12 = 2 * (y * z - w * x);
+    double m22 = 1 - 2 * (x * x + y * y);
+    double m10 = 2 * (x * y + w * z);
+    double m11 = 1 - 2 * (x * x + z * z);
+    double m00 = 1 - 2 * (y * y + z * z);
+    double m20 = 2 * (x * z - w * y);
+    double cosX = std::sqrt(m02 * m02 + m22 * m22);
+    double ex, ey, ez;
+    if (cosX > 1e-6) {
+        ex = std::atan2(-m12, cosX);
         ey = std::atan2(m02, m22);
         ez = std::atan2(m10, m11);
     } else {
         // Looking straight up or down: the z turn folds into the y turn.
-        ex = sx > 0 ? 3.14159265f / 2 : -3.14159265f / 2;
+        ex = m12 < 0 ? kPi / 2 : -kPi / 2;
         ey = std::atan2(-m20, m00);
         ez = 0;
     }
-    return {Wrap360(ex / kDeg), Wrap360(ey / kDeg), Wrap360(ez / kDeg)};
+    return {Wrap360(static_cast<float>(ex / kDegD)), Wrap360(static_cast<float>(ey / kDegD)),
+            Wrap360(static_cast<float>(ez / kDegD))};
 }
 
 Quat Quat::LookRotation(const Vec3& forward, const Vec3& up) {

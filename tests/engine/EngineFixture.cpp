@@ -1,0 +1,88 @@
+#include "engine/EngineFixture.h"
+
+#include <cstdlib>
+
+namespace coretest {
+
+std::vector<std::string>& Events() {
+    static std::vector<std::string> events;
+    return events;
+}
+
+int CoreRecorder::Creations = 0;
+std::string CoreRecorder::Motto = "as shipped";
+
+GLEANER_REGISTER(CoreRecorder) {
+    c.Field("Label", &CoreRecorder::Label, platform::Access::Public)
+        .Field("Speed", &CoreRecorder::Speed, platform::Access::Public)
+        .Field("Flag", &CoreRecorder::Flag, platform::Access::Public)
+        .Field("Offset", &CoreRecorder::Offset, platform::Access::Public)
+        .Field("Tint", &CoreRecorder::Tint, platform::Access::Public)
+        .Field("Target", &CoreRecorder::Target, platform::Access::Public)
+        .Field("Numbers", &CoreRecorder::Numbers, platform::Access::Public)
+        .Field("Secret", &CoreRecorder::Secret, platform::Access::Private)
+        .Static("Creations", &CoreRecorder::Creations)
+        .Static("Motto", &CoreRecorder::Motto)
+        .Operation("Ping", &CoreRecorder::Ping)
+        .Operation("Toggle", &CoreRecorder::Toggle);
+}
+
+void CoreRecorder::OnCreate() {
+    ++Creations;
+    Note("create");
+}
+
+void CoreRecorder::Note(const std::string& hook) {
+    Events().push_back(Object().Name() + ":" + hook);
+    if (react) react(*this, hook);
+}
+
+GLEANER_REGISTER(CoreInert) { c.Field("Value", &CoreInert::Value, platform::Access::Public); }
+
+void EngineFixture::SetUp() {
+    Events().clear();
+    std::string tmpl = (std::filesystem::temp_directory_path() / "gleaner-core-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dataDir = tmpl;
+}
+
+void EngineFixture::TearDown() {
+    engine.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+    Events().clear();
+}
+
+engine::Engine& EngineFixture::Boot(const std::string& scene) {
+    engine.reset();
+    engine::EngineConfig config;
+    config.dataDir = dataDir;
+    config.assetsDir = GLEANER_TEST_ASSETS;
+    engine = std::make_unique<engine::Engine>(config);
+    EXPECT_TRUE(engine->Boot(scene)) << "scene " << scene;
+    return *engine;
+}
+
+void EngineFixture::Frames(int count, float dt) {
+    for (int i = 0; i < count; ++i) engine->RunFrame(dt);
+}
+
+std::vector<std::string> EngineFixture::Errors() const {
+    std::vector<std::string> out;
+    for (auto& l : engine->log().Lines())
+        if (l.error) out.push_back(l.text);
+    return out;
+}
+
+std::vector<std::string> EngineFixture::TakeEvents() {
+    std::vector<std::string> out;
+    out.swap(Events());
+    return out;
+}
+
+CoreRecorder* EngineFixture::RecorderAt(std::string_view path) const {
+    platform::GameObject* o = engine->world().FindAny(path);
+    return o ? o->GetComponent<CoreRecorder>() : nullptr;
+}
+
+}  // namespace coretest

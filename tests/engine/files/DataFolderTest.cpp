@@ -1,0 +1,45 @@
+// Local text files live in the data folder and nowhere else.
+
+#include <gtest/gtest.h>
+
+#include "engine/EngineFixture.h"
+#include "platform/files.h"
+
+namespace coretest {
+namespace {
+
+class DataFolder : public EngineFixture {};
+
+TEST_F(DataFolder, PlainNamesAreWrittenAndReadBack) {
+    Boot("CoreHooks");
+    EXPECT_FALSE(platform::FileExists("mjdef.txt"));
+    EXPECT_FALSE(platform::ReadLines("mjdef.txt"));
+    ASSERT_TRUE(platform::WriteLines("mjdef.txt", {"first", "", "third with spaces"}));
+    EXPECT_TRUE(platform::FileExists("mjdef.txt"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(dataDir / "mjdef.txt"));
+    auto lines = platform::ReadLines("mjdef.txt");
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(*lines, (std::vector<std::string>{"first", "", "third with spaces"}));
+    ASSERT_TRUE(platform::WriteLines("mjdef.txt", {"replaced"}));
+    EXPECT_EQ(*platform::ReadLines("mjdef.txt"), (std::vector<std::string>{"replaced"}));
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(DataFolder, NamesThatCouldLeaveTheFolderAreRefused) {
+    Boot("CoreHooks");
+    const char* names[] = {"../escape.txt", "..", ".", "", "sub/file.txt", "/tmp/absolute.txt",
+                           "back\\slash.txt", ".hidden", "C:drive.txt", "./here.txt"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        std::size_t before = Errors().size();
+        EXPECT_FALSE(platform::WriteLines(name, {"x"}));
+        EXPECT_FALSE(platform::ReadLines(name));
+        EXPECT_FALSE(platform::FileExists(name));
+        EXPECT_GT(Errors().size(), before) << "a refusal is logged";
+    }
+    EXPECT_FALSE(std::filesystem::exists(dataDir.parent_path() / "escape.txt"));
+    EXPECT_TRUE(std::filesystem::is_empty(dataDir));
+}
+
+}  // namespace
+}  // namespace coretest

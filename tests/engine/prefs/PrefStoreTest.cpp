@@ -1,0 +1,117 @@
+// The preference store on disk: saved at the end of a frame that changed it, never half
+// written, and a damaged file keeps what can still be read.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/EngineFixture.h"
+#include "engine/files/DataFolder.h"
+#include "engine/prefs/PrefStore.h"
+#include "platform/prefs.h"
+
+namespace coretest {
+namespace {
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteAll(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+class Prefs : public EngineFixture {};
+
+TEST_F(Prefs, SavedAtTheEndOfTheFrameThatChangedThem) {
+    Boot("CoreHooks");
+    std::filesystem::path file = dataDir / "prefs.txt";
+    EXPECT_EQ(platform::GetPref("Never"), 0);
+    EXPECT_FALSE(platform::HasPref("Never"));
+    platform::SetPref("Stars", 3);
+    EXPECT_EQ(platform::GetPref("Stars"), 3);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "nothing is written before the frame ends";
+    Frames(1);
+    EXPECT_NE(ReadAll(file).find("Stars 3\n"), std::string::npos);
+
+    // A fresh engine over the same folder reads them back; negative and extreme values too.
+    platform::SetPref("Low", INT32_MIN);
+    platform::SetPref("High", INT32_MAX);
+    Frames(1);
+    Boot("CoreHooks");
+    EXPECT_EQ(platform::GetPref("Stars"), 3);
+    EXPECT_EQ(platform::GetPref("Low"), INT32_MIN);
+    EXPECT_EQ(platform::GetPref("High"), INT32_MAX);
+}
+
+TEST_F(Prefs, WriteInterruptedBeforeTheRenameKeepsTheOldStore) {
+    std::filesystem::path file = dataDir / "prefs.txt";
+    engine::PrefStore store;
+    store.Load(file);
+    store.Set("Level", 1);
+    ASSERT_TRUE(store.SaveIfChanged());
+    std::string old = ReadAll(file);
+
+    store.Set("Level", 2);
+    store.Set("Coins", 50);
+    // The process dies after the new text is flushed to the temporary file, before the rename.
+    EXPECT_FALSE(engine::WriteFileAtomically(file, store.Serialise(), [] { return false; }));
+    EXPECT_EQ(ReadAll(file), old);
+
+    engine::PrefStore reread;
+    reread.Load(file);
+    EXPECT_EQ(reread.Get("Level", 0), 1);
+    EXPECT_FALSE(reread.Has("Coins"));
+    // The next save goes through and replaces the temporary file left behind.
+    EXPECT_TRUE(engine::WriteFileAtomically(file, store.Serialise()));
+    reread.Load(file);
+    EXPECT_EQ(reread.Get("Level", 0), 2);
+    EXPECT_EQ(reread.Get("Coins", 0), 50);
+}
+
+TEST_F(Prefs, DamagedStoreKeepsItsReadableEntriesAndLogsTheLine) {
+    WriteAll(dataDir / "prefs.txt",
+             "# gleaner preferences\n"
+             "Alpha 1\n"
+             "this line is garbage\n"
+             "Beta 99999999999\n"
+             "Gamma -3\n"
+             "Delta 4x\n"
+             "Epsilon 5\r\n"
+             "Zeta 6");  // cut short: no line end, still whole
+    Boot("CoreHooks");
+    EXPECT_EQ(platform::GetPref("Alpha"), 1);
+    EXPECT_EQ(platform::GetPref("Gamma"), -3);
+    EXPECT_EQ(platform::GetPref("Epsilon"), 5);
+    EXPECT_EQ(platform::GetPref("Zeta"), 6);
+    EXPECT_FALSE(platform::HasPref("Beta"));
+    EXPECT_FALSE(platform::HasPref("Delta"));
+
+    std::vector<std::string> errors = Errors();
+    ASSERT_EQ(errors.size(), 3u);
+    std::string file = (dataDir / "prefs.txt").string();
+    EXPECT_EQ(errors[0], file + ":3: damaged preference line skipped");
+    EXPECT_EQ(errors[1], file + ":4: damaged preference line skipped");
+    EXPECT_EQ(errors[2], file + ":6: damaged preference line skipped");
+
+    // The game goes on and writes a clean store.
+    Frames(1);
+    engine::PrefStore reread;
+    reread.Load(dataDir / "prefs.txt");
+    EXPECT_EQ(reread.Serialise(), "# gleaner preferences\nAlpha 1\nEpsilon 5\nGamma -3\nZeta 6\n");
+}
+
+TEST_F(Prefs, KeysWithSpacesAreRefused) {
+    Boot("CoreHooks");
+    platform::SetPref("two words", 1);
+    platform::SetPref("", 1);
+    EXPECT_FALSE(platform::HasPref("two words"));
+    EXPECT_EQ(Errors().size(), 2u);
+}
+
+}  // namespace
+}  // namespace coretest
