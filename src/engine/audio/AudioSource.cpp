@@ -1,0 +1,14 @@
+#include "platform/audio.h"
+
+#include "engine/audio/AudioService.h"
+
+namespace platform {
+
+GLEANER_REGISTER(AudioSource) { c.Field("volume", &AudioSource::volume, Access::Public); }
+
+void AudioSource::PlayOneShot(const std::string& clipPath, float volumeScale) {
+    if (!Enabled() || !Object().ActiveInHierarchy()) return;
+    if (auto* audio = engine::AudioService::Current()) audio->Play(clipPath, volume * volumeScale);
+}
+
+}  // namespace platform

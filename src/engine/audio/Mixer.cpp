@@ -1,0 +1,128 @@
+#include "engine/audio/Mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+uint32_t U32(const char* p) {
+    auto b = reinterpret_cast<const unsigned char*>(p);
+    return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
+}
+uint16_t U16(const char* p) {
+    auto b = reinterpret_cast<const unsigned char*>(p);
+    return static_cast<uint16_t>(b[0] | (b[1] << 8));
+}
+
+float Sample(const char* p, int bits, bool isFloat) {
+    if (isFloat) {
+        float f;
+        std::memcpy(&f, p, 4);
+        return std::isfinite(f) ? std::clamp(f, -1.0f, 1.0f) : 0.0f;
+    }
+    switch (bits) {
+        case 8: return (static_cast<unsigned char>(*p) - 128) / 128.0f;
+        case 16: return static_cast<int16_t>(U16(p)) / 32768.0f;
+        case 24: {
+            auto b = reinterpret_cast<const unsigned char*>(p);
+            uint32_t u = b[0] | (b[1] << 8) | (static_cast<uint32_t>(b[2]) << 16);
+            return (static_cast<int32_t>(u << 8) >> 8) / 8388608.0f;  // sign-extended from 24 bits
+        }
+        default: return static_cast<int32_t>(U32(p)) / 2147483648.0f;
+    }
+}
+
+}  // namespace
+
+std::optional<Clip> ParseWav(std::string_view bytes, std::string& error) {
+    if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") {
+        error = "not a RIFF WAVE file";
+        return std::nullopt;
+    }
+    int format = 0, channels = 0, rate = 0, bits = 0;
+    std::string_view data;
+    bool haveData = false;
+    std::size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        std::string_view id = bytes.substr(at, 4);
+        std::size_t size = U32(bytes.data() + at + 4);
+        std::size_t body = at + 8;
+        std::size_t avail = std::min(size, bytes.size() - body);
+        if (id == "fmt " && avail >= 16) {
+            format = U16(bytes.data() + body);
+            channels = U16(bytes.data() + body + 2);
+            rate = static_cast<int>(U32(bytes.data() + body + 4));
+            bits = U16(bytes.data() + body + 14);
+            if (format == 0xFFFE && avail >= 26) format = U16(bytes.data() + body + 24);  // extensible: the subformat
+        } else if (id == "data") {
+            data = bytes.substr(body, avail);  // a cut-off file keeps what it has
+            haveData = true;
+        }
+        at = body + size + (size & 1);
+    }
+    bool isFloat = format == 3;
+    if (!haveData || format == 0) error = "no fmt or data chunk";
+    else if (format != 1 && !(isFloat && bits == 32)) error = "format " + std::to_string(format) + " is not PCM or float";
+    else if (bits != 8 && bits != 16 && bits != 24 && bits != 32) error = std::to_string(bits) + "-bit samples";
+    else if (channels < 1 || channels > 2) error = std::to_string(channels) + " channels";
+    else if (rate < 1000 || rate > 384000) error = "rate " + std::to_string(rate);
+    if (!error.empty()) return std::nullopt;
+    Clip clip;
+    clip.rate = rate;
+    clip.channels = channels;
+    const std::size_t width = static_cast<std::size_t>(bits / 8);
+    const std::size_t count = data.size() / width / channels * channels;
+    clip.samples.resize(count);
+    for (std::size_t i = 0; i < count; ++i) clip.samples[i] = Sample(data.data() + i * width, bits, isFloat);
+    return clip;
+}
+
+Clip ConvertClip(const Clip& in, int rate, int channels) {
+    Clip out;
+    out.rate = rate;
+    out.channels = channels;
+    const std::size_t inFrames = in.Frames();
+    if (inFrames == 0 || rate <= 0 || channels < 1) return out;
+    auto frameValue = [&](std::size_t f, int ch) {
+        if (in.channels == channels) return in.samples[f * in.channels + ch];
+        if (in.channels == 1) return in.samples[f];
+        float sum = 0;
+        for (int c = 0; c < in.channels; ++c) sum += in.samples[f * in.channels + c];
+        return sum / static_cast<float>(in.channels);
+    };
+    const double step = static_cast<double>(in.rate) / rate;
+    const std::size_t outFrames = static_cast<std::size_t>(std::floor((inFrames - 1) / step)) + 1;
+    out.samples.resize(outFrames * channels);
+    for (std::size_t f = 0; f < outFrames; ++f) {
+        double pos = f * step;
+        std::size_t i = static_cast<std::size_t>(pos);
+        std::size_t j = std::min(i + 1, inFrames - 1);
+        float t = static_cast<float>(pos - static_cast<double>(i));
+        for (int c = 0; c < channels; ++c)
+            out.samples[f * channels + c] = frameValue(i, c) * (1 - t) + frameValue(j, c) * t;
+    }
+    return out;
+}
+
+void Mixer::Play(std::shared_ptr<const Clip> clip, float volume) {
+    if (!clip || clip->samples.empty() || !(volume > 0)) return;
+    voices_.push_back({std::move(clip), std::min(volume, 4.0f)});
+}
+
+void Mixer::Mix(float* out, std::size_t frames) {
+    const std::size_t n = frames * static_cast<std::size_t>(channels_);
+    std::fill(out, out + n, 0.0f);
+    for (auto& v : voices_) {
+        std::size_t take = std::min(n, v.clip->samples.size() - v.at);
+        const float* src = v.clip->samples.data() + v.at;
+        for (std::size_t i = 0; i < take; ++i) out[i] += src[i] * v.volume;
+        v.at += take;
+    }
+    std::erase_if(voices_, [](const Voice& v) { return v.at >= v.clip->samples.size(); });
+    for (std::size_t i = 0; i < n; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+}  // namespace engine

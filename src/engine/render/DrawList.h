@@ -1,0 +1,57 @@
+#pragma once
+// What one frame draws, gathered from the scene without touching GL: the main camera's view,
+// mesh batches (one per mesh part and material, each with every instance's pose) and the
+// transparent quads of sprites and particles, back to front.
+
+#include <string>
+#include <vector>
+
+#include "engine/render/Matrix.h"
+#include "engine/render/Mesh.h"
+#include "platform/types.h"
+
+namespace engine {
+
+class World;
+class RenderService;
+
+struct CameraView {
+    Mat4 view, projection;
+    platform::Vec3 position;
+    platform::Quat rotation;
+    platform::Color clearColor{0.69f, 0.73f, 0.89f, 1.0f};
+    bool found = false;  ///< false: no camera in the scene, the default view is used
+};
+
+/// The view of the main camera (the first active object tagged "MainCamera") on a w x h screen.
+CameraView MainCameraView(int width, int height);
+
+struct MeshBatch {
+    MeshKind kind = MeshKind::Box;
+    int part = -1;  ///< -1: the whole mesh
+    std::string materialPath;  ///< empty: the plain fallback
+    platform::Color color;
+    std::string picture;
+    std::vector<Mat4> models;
+};
+
+/// A textured, tinted quad: a sprite on its object, or a particle facing the camera.
+struct QuadItem {
+    Mat4 model;
+    platform::Color color;
+    std::string picture;  ///< empty: a soft round dot
+    int sortingOrder = 0;
+    float depth = 0;      ///< distance along the camera's view, for back-to-front order
+};
+
+struct DrawList {
+    std::vector<MeshBatch> opaque;
+    std::vector<MeshBatch> transparent;
+    std::vector<QuadItem> quads;  ///< in drawing order
+    int Instances() const;
+};
+
+/// Gathers the frame from the active, enabled renderers, sprites and particle effects.
+DrawList CollectDrawList(World& world, RenderService& render, const CameraView& camera);
+
+}  // namespace engine

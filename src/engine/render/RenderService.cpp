@@ -1,0 +1,90 @@
+#include "engine/render/RenderService.h"
+
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/Engine.h"
+#include "platform/log.h"
+#include "platform/render.h"
+
+namespace engine {
+namespace {
+
+// Before the interface (which draws over the scene) and after physics has moved things.
+[[maybe_unused]] const bool gRegistered = RegisterService(
+    500, [](Engine& e) { return std::unique_ptr<Service>(std::make_unique<RenderService>(e)); });
+
+bool ReadColor(const nlohmann::json& j, platform::Color& out) {
+    if (!j.is_array() || j.size() < 3 || j.size() > 4) return false;
+    float v[4] = {1, 1, 1, 1};
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) return false;
+        v[i] = j[i].get<float>();
+    }
+    out = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+void EachActive(platform::GameObject* o, const std::function<void(platform::GameObject*)>& visit) {
+    if (!o->ActiveInHierarchy()) return;
+    visit(o);
+    for (auto* child : o->Children()) EachActive(child, visit);
+}
+
+}  // namespace
+
+RenderService::RenderService(Engine& engine) : engine_(engine), materials_(engine.resources()) {}
+
+RenderService* RenderService::Current() {
+    Engine* e = Engine::Current();
+    return e ? e->GetService<RenderService>() : nullptr;
+}
+
+void RenderService::SceneLoaded(const nlohmann::json& settings) {
+    fog = Fog{};
+    auto f = settings.find("fog");
+    if (f == settings.end()) return;
+    const std::string where = "scene '" + engine_.ActiveScene() + "' settings.fog";
+    if (!f->is_object()) {
+        platform::LogError(where + ": must be an object; no fog");
+        return;
+    }
+    fog.enabled = true;
+    if (auto c = f->find("color"); c != f->end() && !ReadColor(*c, fog.color))
+        platform::LogError(where + ".color: must be 3 or 4 numbers; the default kept");
+    for (auto [name, into] : {std::pair{"start", &fog.start}, std::pair{"end", &fog.end}}) {
+        auto v = f->find(name);
+        if (v == f->end()) continue;
+        if (v->is_number()) *into = v->get<float>();
+        else platform::LogError(where + "." + name + ": must be a number; the default kept");
+    }
+    if (!(fog.end > fog.start)) {
+        platform::LogError(where + ": end must lie beyond start; no fog");
+        fog.enabled = false;
+    }
+}
+
+void RenderService::EndFrame() {
+    float dt = engine_.deltaTime;
+    for (auto* root : engine_.world().Roots())
+        EachActive(root, [dt](platform::GameObject* o) {
+            for (auto& c : o->Components())
+                if (auto* p = dynamic_cast<platform::ParticleEffect*>(c.get()); p && p->Enabled()) p->Advance(dt);
+        });
+}
+
+}  // namespace engine
+
+namespace platform {
+
+void SetFogColor(const Color& color) {
+    if (auto* r = engine::RenderService::Current()) r->fog.color = color;
+}
+
+Color FogColor() {
+    auto* r = engine::RenderService::Current();
+    return r ? r->fog.color : Color{};
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+// The drawing state every front end shares, headless included: materials and pictures,
+// the scene's fog, and the particle effects advanced once a frame. The GL renderer reads it.
+
+#include <set>
+#include <string>
+
+#include "engine/core/Service.h"
+#include "engine/render/Material.h"
+#include "platform/types.h"
+
+namespace engine {
+
+class Engine;
+class World;
+
+/// Linear fog: full scene colour up to `start`, all fog colour from `end` (world units from the camera).
+struct Fog {
+    bool enabled = false;
+    platform::Color color{0.69f, 0.73f, 0.89f, 1.0f};
+    float start = 0.0f;
+    float end = 300.0f;
+};
+
+class RenderService : public Service {
+public:
+    explicit RenderService(Engine& engine);
+    /// The drawing state of the current engine, or nullptr when there is none.
+    static RenderService* Current();
+
+    MaterialStore& Materials() { return materials_; }
+    Fog fog;
+
+    void SceneLoaded(const nlohmann::json& settings) override;
+    void EndFrame() override;
+    /// Logs "unknown mesh NAME" once per name for the run; true the first time.
+    bool ReportUnknownMesh(const std::string& name) { return unknownMeshes_.insert(name).second; }
+
+private:
+    Engine& engine_;
+    MaterialStore materials_;
+    std::set<std::string> unknownMeshes_;
+};
+
+}  // namespace engine

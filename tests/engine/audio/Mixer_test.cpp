@@ -1,0 +1,120 @@
+#include "engine/audio/Mixer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "engine/audio/AudioService.h"
+#include "engine/render/EngineFixture.h"
+#include "platform/audio.h"
+
+namespace {
+
+std::shared_ptr<const engine::Clip> Constant(float value, std::size_t frames, int channels = 1) {
+    auto c = std::make_shared<engine::Clip>();
+    c->channels = channels;
+    c->samples.assign(frames * channels, value);
+    return c;
+}
+
+TEST(Mixer, SumsVoicesEachAtItsVolumeAndDropsFinishedOnes) {
+    engine::Mixer mixer(48000, 1);
+    mixer.Play(Constant(0.25f, 6), 1.0f);
+    mixer.Play(Constant(0.5f, 3), 0.5f);
+    float out[8];
+    mixer.Mix(out, 4);
+    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(out[i], 0.5f) << i;
+    EXPECT_FLOAT_EQ(out[3], 0.25f);
+    EXPECT_EQ(mixer.Voices(), 1u);
+    mixer.Mix(out, 4);
+    EXPECT_FLOAT_EQ(out[1], 0.25f);
+    EXPECT_FLOAT_EQ(out[2], 0.0f);
+    EXPECT_EQ(mixer.Voices(), 0u);
+}
+
+TEST(Mixer, HoldsTheSumToTheRangeAndIgnoresSilentPlays) {
+    engine::Mixer mixer(48000, 2);
+    mixer.Play(Constant(0.8f, 2, 2), 1.0f);
+    mixer.Play(Constant(0.8f, 2, 2), 1.0f);
+    mixer.Play(Constant(-0.9f, 1, 2), 3.0f);
+    mixer.Play(Constant(1.0f, 2, 2), 0.0f);
+    mixer.Play(nullptr, 1.0f);
+    EXPECT_EQ(mixer.Voices(), 3u);
+    float out[4];
+    mixer.Mix(out, 2);
+    EXPECT_FLOAT_EQ(out[0], -1.0f);  // 0.8 + 0.8 - 2.7
+    EXPECT_FLOAT_EQ(out[1], -1.0f);
+    EXPECT_FLOAT_EQ(out[2], 1.0f);   // 1.6 held to 1
+    EXPECT_FLOAT_EQ(out[3], 1.0f);
+}
+
+std::string Wav(int format, int channels, int rate, int bits, const std::string& data) {
+    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    std::string fmt = u16(format) + u16(channels) + u32(rate) + u32(rate * channels * bits / 8) +
+                      u16(channels * bits / 8) + u16(bits);
+    std::string body = "WAVE" + std::string("fmt ") + u32(16) + fmt + "data" + u32(data.size()) + data;
+    return "RIFF" + u32(body.size()) + body;
+}
+
+TEST(Wav, ReadsPcmAndConvertsToTheOutputFormat) {
+    int16_t s[4] = {16384, -16384, 32767, 0};  // two stereo frames
+    std::string data(reinterpret_cast<char*>(s), sizeof s);
+    std::string error;
+    auto clip = engine::ParseWav(Wav(1, 2, 24000, 16, data), error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->channels, 2);
+    EXPECT_EQ(clip->rate, 24000);
+    ASSERT_EQ(clip->Frames(), 2u);
+    EXPECT_FLOAT_EQ(clip->samples[0], 0.5f);
+    EXPECT_FLOAT_EQ(clip->samples[1], -0.5f);
+
+    auto mono = engine::ConvertClip(*clip, 48000, 1);
+    ASSERT_EQ(mono.Frames(), 3u);  // 0, 0.5 and 1 input frames
+    EXPECT_FLOAT_EQ(mono.samples[0], 0.0f);
+    EXPECT_NEAR(mono.samples[2], 32767 / 65536.0f, 1e-6);
+    EXPECT_NEAR(mono.samples[1], 0.5f * mono.samples[2], 1e-6);
+}
+
+TEST(Wav, RefusesWhatItCannotPlay) {
+    const struct {
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"", "RIFF"},
+        {std::string("RIFF\x04\0\0\0WAVE", 12), "no fmt"},
+        {Wav(2, 1, 22050, 4, "abcd"), "format 2"},
+        {Wav(1, 3, 22050, 16, "abcdef"), "3 channels"},
+        {Wav(1, 1, 22050, 12, "abc"), "12-bit"},
+    };
+    for (auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(engine::ParseWav(c.bytes, error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
+using AudioCount = ScratchEngine;
+
+TEST_F(AudioCount, HeadlessPlaysAreCountedAndSilent) {
+    Write("Sounds/Ding.wav", Wav(1, 1, 22050, 16, std::string(200, '\0')));
+    auto& e = Boot();
+    auto* audio = e.GetService<engine::AudioService>();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_FALSE(audio->HasOutput());
+    auto* source = platform::CreateObject("Scripts")->AddComponent<platform::AudioSource>();
+    source->PlayOneShot("Sounds/Ding", 0.5f);
+    source->PlayOneShot("Sounds/Ding", 0.4f);
+    source->PlayOneShot("Sounds/Missing", 1.0f);
+    source->PlayOneShot("Sounds/Missing", 1.0f);
+    source->SetEnabled(false);
+    source->PlayOneShot("Sounds/Ding", 1.0f);
+    EXPECT_EQ(audio->PlayCount(), 4);
+    EXPECT_EQ(audio->PlayCount("Sounds/Ding"), 2);
+    EXPECT_EQ(audio->PlayCount("Sounds/Other"), 0);
+    EXPECT_EQ(Errors("Sounds/Missing"), 1);
+    EXPECT_EQ(Errors("Ding"), 0);
+}
+
+}  // namespace
