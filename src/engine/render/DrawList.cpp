@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderService.h"
 #include "platform/app.h"
+#include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -25,14 +26,6 @@ T FieldOr(const platform::Component& c, const char* name, T fallback) {
     platform::Value v = f->get(c);
     if (auto* t = std::get_if<T>(&v)) return *t;
     return fallback;
-}
-
-// The camera is read through its registered fields, so drawing needs nothing of its class
-// but the names that scene files use.
-const platform::Component* CameraComponent(platform::GameObject* o) {
-    for (auto& c : o->Components())
-        if (c->TypeName() == "Camera" && c->Enabled()) return c.get();
-    return nullptr;
 }
 
 struct Gatherer {
@@ -131,28 +124,20 @@ int DrawList::Instances() const {
 
 CameraView MainCameraView(int width, int height) {
     CameraView v;
-    float fov = 60, nearClip = 0.3f, farClip = 1000;
-    platform::GameObject* o = platform::FindWithTag("MainCamera");
-    if (o) {
+    if (platform::Camera* cam = platform::MainCamera()) {
         v.found = true;
-        v.position = o->Position();
-        v.rotation = o->Rotation();
-        if (const platform::Component* c = CameraComponent(o)) {
-            fov = FieldOr<float>(*c, "fieldOfView", fov);
-            nearClip = FieldOr<float>(*c, "nearClip", nearClip);
-            farClip = FieldOr<float>(*c, "farClip", farClip);
-            v.clearColor = FieldOr<platform::Color>(*c, "clearColor", v.clearColor);
-        }
-    } else {
-        // No camera: look down the track from behind and above, so that something shows.
-        v.position = {17, 12, -14};
-        v.rotation = platform::Quat::FromEuler({35, 0, 0});
+        v.position = cam->Object().Position();
+        v.rotation = cam->Object().Rotation();
+        v.clearColor = cam->clearColor;
+        v.view.m = cam->ViewMatrix();
+        v.projection.m = cam->ProjectionMatrix();
+        return v;
     }
-    fov = std::clamp(fov, 1.0f, 179.0f);
-    nearClip = std::max(nearClip, 1e-3f);
-    farClip = std::max(farClip, nearClip * 1.001f);
+    // No camera: look down the track from behind and above, so that something shows.
+    v.position = {17, 12, -14};
+    v.rotation = platform::Quat::FromEuler({35, 0, 0});
     v.view = Mat4::View(v.position, v.rotation);
-    v.projection = Mat4::Perspective(fov, height > 0 ? static_cast<float>(width) / height : 1.0f, nearClip, farClip);
+    v.projection = Mat4::Perspective(60, height > 0 ? static_cast<float>(width) / height : 1.0f, 0.3f, 1000);
     return v;
 }
 

@@ -23,7 +23,7 @@ struct CameraView {
     bool found = false;  ///< false: no camera in the scene, the default view is used
 };
 
-/// The view of the main camera (the first active object tagged "MainCamera") on a w x h screen.
+/// The view of the main camera (platform::MainCamera) on a w x h screen; a default view when there is none.
 CameraView MainCameraView(int width, int height);
 
 struct MeshBatch {
