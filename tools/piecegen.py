@@ -6,7 +6,8 @@ Hazards are dark and spiked around a red core; their first renderer (the body) t
 level's hazard colour (CellsMaterils/Genel/MjColor1..4) when the board is built.
 Every template stands on its origin (the table top) and carries a collider and a rigid
 body without gravity, so a piece stays exactly where its level puts it.
-Meshes are the engine's unit primitives, each fitting a 1 x 1 x 1 box around its centre.
+Meshes are the engine's primitives around their centre: a unit box, sphere, cylinder, cone and
+gem, and a capsule half a unit wide and one tall.
 
 Run from the repository root: tools/piecegen.py
 """
@@ -47,7 +48,8 @@ def part(name, mesh, material, position, scale, rotation=(0, 0, 0)):
         "position": [round(v, 3) for v in position],
         "rotation": [round(v, 3) for v in rotation],
         "scale": [round(v, 3) for v in scale],
-        "components": [{"type": "MeshRenderer", "mesh": mesh, "materials": [material]}],
+        # A box draws its top as a second part: it wears the same material.
+        "components": [{"type": "MeshRenderer", "mesh": mesh, "materials": [material] * (2 if mesh == "box" else 1)}],
     }
 
 
@@ -103,7 +105,7 @@ def pieces():
     grapes.append(part("Stem", "cylinder", "Pieces/Stem", (0, 1.25, 0), (0.07, 0.2, 0.07)))
     t["S06"] = collectible("S06", grapes)
     t["S07"] = collectible("S07", [
-        part("Fruit", "capsule", "Pieces/Lemon", (0, 0.62, 0), (0.75, 1.05, 0.75), (0, 0, 90)),
+        part("Fruit", "capsule", "Pieces/Lemon", (0, 0.62, 0), (1.3, 1.0, 1.3), (0, 0, 90)),
         part("Tip", "sphere", "Pieces/Lemon", (0.55, 0.62, 0), (0.18, 0.18, 0.18)),
         part("Leaf", "sphere", "Pieces/Leaf", (-0.45, 0.9, 0), (0.32, 0.06, 0.16), (0, 0, -25)),
     ])

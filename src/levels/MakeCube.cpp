@@ -7,6 +7,7 @@
 #include "menus/MenuScript.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 #include "platform/resources.h"
 
 int MakeCube::FinalFlag = 0;
@@ -101,6 +102,20 @@ void MakeCube::OnButton_Load(int) {
     }
 }
 
+void MakeCube::OnTriggerEnter(platform::Collider& other) {
+    platform::GameObject& o = other.Object();
+    if (o.Tag() != "Player") return;
+    o.SetLayer(LayerOnEnter);
+    platform::Log("OnTriggerEnter " + o.Name());
+}
+
+void MakeCube::OnTriggerExit(platform::Collider& other) {
+    platform::GameObject& o = other.Object();
+    if (o.Tag() != "Player") return;
+    o.SetLayer(LayerOnExit);
+    platform::Log("OnTriggerExit " + o.Name());
+}
+
 platform::GameObject* MakeCube::BoardRoot() {
     if (!MjMastObj)
         if (auto* root = platform::Find("MjMastObj")) MjMastObj = root->Ref();
@@ -145,7 +160,20 @@ std::optional<int> MakeCube::BuildLevel(const std::string& cleanedText, const st
         piece->SetParent(root, true);
         piece->SetLocalPosition(p.position);
         piece->SetLocalScale(p.scale);
+        auto* body = piece->GetComponent<platform::RigidBody>();
+        if (!body) {
+            platform::LogError("MakeCube: " + where + ": template " + templatePath + " has no RigidBody; build stopped");
+            return std::nullopt;
+        }
+        body->SetKinematic(false);
         if (p.Counted()) ++count;
     }
     return count;
+}
+
+void MakeCube::SetBoardKinematic(bool kinematic) {
+    platform::GameObject* root = BoardRoot();
+    if (!root) return;
+    for (platform::GameObject* child : root->Children())
+        if (auto* body = child->GetComponent<platform::RigidBody>()) body->SetKinematic(kinematic);
 }

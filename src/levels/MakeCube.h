@@ -26,6 +26,8 @@ class MakeCube : public platform::Behaviour {
     int LayerOnExit = 0;
 
     void OnFirstFrame() override;
+    void OnTriggerEnter(platform::Collider& other) override;
+    void OnTriggerExit(platform::Collider& other) override;
 
     /// Builds level `rel` (0 to 119) of the selected difficulty under the board root.
     void Start0(int rel);
@@ -39,6 +41,8 @@ class MakeCube : public platform::Behaviour {
 
 private:
     platform::GameObject* BoardRoot();
+    /// Makes the body of every direct child of the board root kinematic, or hands it back to the simulation.
+    void SetBoardKinematic(bool kinematic);
     /// Builds every piece of a cleaned level text; the count of counted pieces, or none when the
     /// build stopped at a record it could not place (pieces made before it stay).
     std::optional<int> BuildLevel(const std::string& cleanedText, const std::string& source);
