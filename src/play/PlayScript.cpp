@@ -9,6 +9,7 @@
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "platform/physics.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
@@ -73,7 +74,8 @@ GLEANER_REGISTER(PlayScript) {
         .Static("EnPairCount", &PlayScript::EnPairCount)
         .Static("SpecialFun", &PlayScript::SpecialFun)
         .Static("BonusIdx", &PlayScript::BonusIdx);
-    c.Field("AudioPaired", &PlayScript::AudioPaired, Access::Public)
+    c.Field("_camPlayer", &PlayScript::_camPlayer, Access::Public)
+        .Field("AudioPaired", &PlayScript::AudioPaired, Access::Public)
         .Field("AudioDick", &PlayScript::AudioDick, Access::Public)
         .Field("AudioReshuffle", &PlayScript::AudioReshuffle, Access::Public)
         .Field("AudioCompleted", &PlayScript::AudioCompleted, Access::Public)
@@ -129,6 +131,8 @@ void PlayScript::OnFirstFrame() {
     RateWH = static_cast<float>(platform::ScreenWidth()) / static_cast<float>(platform::ScreenHeight());
     platform::SetMultiTouchEnabled(false);
     MastForward = RefOf(platform::Find("MastForward"));
+    if (RateWH < 0.51f)
+        if (auto* cam = platform::MainCamera()) cam->SetFieldOfView(79);
     SelLevel = MenuScript::SelLevel;
     SelDiff = MenuScript::SelDiff;
     MakeCube::CardDefAmount = 0;
@@ -198,6 +202,14 @@ void PlayScript::OnGui() {
     }
     CurrentRunTime = platform::TimeSinceStart() - StartRunTime;
     ShowUI();
+}
+
+void PlayScript::OnTriggerEnter(platform::Collider& other) {
+    platform::Log("OnTriggerEnter " + other.Object().Name());
+}
+
+void PlayScript::OnCollisionEnter(const platform::Collision& collision) {
+    if (collision.gameObject) platform::Log("OnCollisionEnter " + collision.gameObject->Name());
 }
 
 // ---- Level play ------------------------------------------------------------------------------
@@ -423,6 +435,12 @@ void PlayScript::Checkray() {
     if (!StartRunFlag || KeyBusyTime > 0 || CheckRayTime > 0) return;
     if (platform::TouchCount() == 2 || !platform::GetMouseButtonDown(0)) return;
     CheckRayTime = 0.01f;
+    auto* cam = _camPlayer.Get();
+    if (!cam) return;
+    platform::RaycastHit hit;
+    // Nothing receives the pick; the message carries no name because messages carry an int.
+    if (platform::Raycast(cam->ScreenPointToRay(platform::MousePosition()), hit, 2000) && hit.Object())
+        platform::SendMessage(Get(CubeManager), "SeledObject", 0);
 }
 
 void PlayScript::FixedUpdate1() {

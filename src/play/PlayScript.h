@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "platform/camera.h"
 #include "platform/scene.h"
 
 class TimeBarScript;
@@ -53,7 +54,10 @@ class PlayScript : public platform::Behaviour {
     static constexpr int AudioIdNoPair = 10;
     static constexpr int AudioIdSiii = 11;
 
-    // ---- Settings from the scene: the cue clips (resource paths) ----
+    // ---- Settings from the scene ----
+    /// The camera that ray picks start from.
+    platform::ComponentRef<platform::Camera> _camPlayer;
+    /// The cue clips, resource paths.
     std::string AudioPaired, AudioDick, AudioReshuffle, AudioCompleted, AudioGameOver, AudioGood, AudioFail,
         AudioStart, AudioHint, AudioNoPair, AudioSiii;
 
@@ -61,6 +65,8 @@ class PlayScript : public platform::Behaviour {
     void OnFirstFrame() override;
     void OnFrame() override;
     void OnGui() override;
+    void OnTriggerEnter(platform::Collider& other) override;
+    void OnCollisionEnter(const platform::Collision& collision) override;
 
     // ---- Level play ----
     /// Moves the level-end counter on and raises the ad reload request it calls for.

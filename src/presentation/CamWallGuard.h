@@ -1,5 +1,8 @@
 #pragma once
-// Keeps the camera in front of walls between it and the rig's pivot.
+// Keeps the camera in front of walls between it and the rig's pivot: pulls it in quickly when
+// something is in the way and lets it back out slowly, never nearer than the shared minimum.
+
+#include <string>
 
 #include "platform/scene.h"
 
@@ -8,4 +11,29 @@ class CamWallGuard : public platform::Behaviour {
 
     /// Smallest distance of the camera behind the pivot, in units; the alternate mode's zoom changes it.
     static float closestDistance1;
+
+    /// Smoothing time when pulling the camera in, seconds.
+    float clipMoveTime = 0.05f;
+    /// Smoothing time when letting it out, seconds.
+    float returnTime = 0.4f;
+    /// Radius of the probe, units.
+    float sphereCastRadius = 0.1f;
+    /// Kept for the scenes; the limit is closestDistance1.
+    float closestDistance = 0.5f;
+    /// Obstacles whose rigid body's object carries this tag are ignored.
+    std::string dontClipTag = "Player";
+
+    void OnFirstFrame() override;
+    void OnAfterFrame() override;
+
+    /// Whether an obstacle was found in the last frame.
+    bool Protecting() const { return protecting; }
+
+private:
+    platform::ObjectRef m_Cam;
+    platform::ObjectRef m_Pivot;
+    float m_OriginalDist = 0;
+    float m_CurrentDist = 0;
+    float m_MoveVelocity = 0;
+    bool protecting = false;
 };

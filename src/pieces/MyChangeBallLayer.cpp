@@ -1,0 +1,48 @@
+#include "pieces/MyChangeBallLayer.h"
+
+#include <algorithm>
+
+#include "levels/MakeCube.h"
+#include "platform/app.h"
+#include "platform/physics.h"
+
+GLEANER_REGISTER(MyChangeBallLayer) {
+    using platform::Access;
+    c.Field("LayerOnExit", &MyChangeBallLayer::LayerOnExit, Access::Public)
+        .Field("MastPlayerObj", &MyChangeBallLayer::MastPlayerObj, Access::Private)
+        .Field("TickObj", &MyChangeBallLayer::TickObj, Access::Private);
+}
+
+void MyChangeBallLayer::OnFirstFrame() {
+    auto* player = platform::Find("MastForward/MastPlayerObj");
+    MastPlayerObj = player ? player->Ref() : platform::ObjectRef{};
+}
+
+void MyChangeBallLayer::OnFrame() {
+    auto* piece = TickObj.Get();
+    auto* player = MastPlayerObj.Get();
+    if (!piece || !player) return;
+    platform::Vec3 p = player->Position();
+    platform::Vec3 q = piece->Position();
+    float t = std::clamp(platform::DeltaTime() * 90.5f, 0.0f, 1.0f);
+    piece->SetPosition(q + (platform::Vec3{p.x, p.y - 1.5f, p.z} - q) * t);
+}
+
+void MyChangeBallLayer::OnTriggerEnter(platform::Collider& other) {
+    platform::GameObject& x = other.Object();
+    const std::string& name = x.Name();
+    if (name == "FinishTrigger") {
+        MakeCube::FinalFlag = 8;
+        return;
+    }
+    if (name.empty() || (name[0] != 'B' && name[0] != 'S')) return;
+    TickObj = x.Ref();
+    platform::Destroy(&x, 0.2f);
+    if (name[0] == 'S') --MakeCube::CardAmount;
+    if (name[0] == 'B') MakeCube::FinalFlag = 9;
+    x.SetName("Dead");
+}
+
+void MyChangeBallLayer::OnTriggerExit(platform::Collider& other) {
+    if (other.Object().Tag() == "Player") other.Object().SetLayer(LayerOnExit);
+}
