@@ -47,7 +47,10 @@ std::string Obj(const platform::ObjectRef& r) {
 template <class T, class F>
 std::string Join(const std::vector<T>& v, F f) {
     std::string out;
-    for (std::size_t i = 0; i < v.size(); ++i) out += (i ? "," : "") + f(v[i]);
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (i) out += ',';
+        out += f(v[i]);
+    }
     return out;
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/probe/EngineProbe.h"
 
 #include "platform/app.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
@@ -23,7 +24,8 @@ GLEANER_REGISTER(EngineProbe) {
         .Operation("Spawn", &EngineProbe::Spawn)
         .Operation("Remove", &EngineProbe::Remove)
         .Operation("Load", &EngineProbe::Load)
-        .Operation("QuitGame", &EngineProbe::QuitGame);
+        .Operation("QuitGame", &EngineProbe::QuitGame)
+        .Operation("WriteNotes", &EngineProbe::WriteNotes);
 }
 
 void EngineProbe::OnCreate() {
@@ -53,8 +55,16 @@ void EngineProbe::Spawn() { platform::Instantiate("EngineTest/Probe", Object().P
 
 void EngineProbe::Remove(int tenths) { platform::Destroy(&Object(), static_cast<float>(tenths) / 10.0f); }
 
-void EngineProbe::Load(int which) { platform::LoadScene(which == 0 ? "EngineTest" : "EngineTestB"); }
+void EngineProbe::Load(int which) {
+    static const char* const scenes[] = {"EngineTest", "EngineTestB", "EngineTestBroken"};
+    platform::LoadScene(scenes[which >= 0 && which <= 2 ? which : 1]);
+}
 
 void EngineProbe::QuitGame() { platform::Quit(); }
+
+void EngineProbe::WriteNotes() {
+    if (platform::WriteLines("probe-notes.txt", {"label " + Label, "count " + std::to_string(Count)}))
+        platform::Log(Label + " wrote probe-notes.txt");
+}
 
 }  // namespace engine

@@ -36,10 +36,12 @@ class EngineProbe : public platform::Behaviour {
     void Spawn();
     /// Removes this object after N tenths of a second (0: at the end of the frame).
     void Remove(int tenths);
-    /// Loads the scene "EngineTest" or "EngineTestB".
+    /// Loads the scene "EngineTest" (0), "EngineTestB" (1) or the broken "EngineTestBroken" (2).
     void Load(int which);
     /// Asks the application to quit.
     void QuitGame();
+    /// Writes "label LABEL" and "count COUNT" to the file "probe-notes.txt" in the data folder.
+    void WriteNotes();
 };
 
 }  // namespace engine
