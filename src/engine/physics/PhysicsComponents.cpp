@@ -135,10 +135,8 @@ Vec3 RigidBody::Velocity() const {
 }
 
 void RigidBody::SetVelocity(const Vec3& v) {
-    btRigidBody* r = world_ ? world_->RigidOf(this) : nullptr;
-    if (!r || isKinematic || !(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z))) return;
-    r->setLinearVelocity(btVector3(v.x, v.y, v.z));
-    r->activate(true);
+    if (!world_ || isKinematic || !(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z))) return;
+    if (btRigidBody* r = world_->Wake(this)) r->setLinearVelocity(btVector3(v.x, v.y, v.z));
 }
 
 bool RigidBody::IsSleeping() const {

@@ -71,6 +71,38 @@ std::unique_ptr<btCollisionShape> MakeShape(const platform::Collider& c, const p
 }
 
 bool IsTrigger(const btCollisionObject* o) { return !o->hasContactResponse(); }
+
+// Bullet walks every non-static body every step, asleep or not. A body that has fallen asleep is
+// taken off that list (and made fixed) until something wakes it, so that a board at rest costs
+// next to nothing.
+class LeanWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    /// Takes the sleeping dynamic bodies off the moving list; `freeze` says which may go.
+    template <class F>
+    void FreezeSleeping(F&& freeze) {
+        for (int i = m_nonStaticRigidBodies.size() - 1; i >= 0; --i) {
+            btRigidBody* b = m_nonStaticRigidBodies[i];
+            if (b->getActivationState() != ISLAND_SLEEPING || b->isKinematicObject() || !freeze(b)) continue;
+            b->setMassProps(0, btVector3(0, 0, 0));
+            m_nonStaticRigidBodies.swap(i, m_nonStaticRigidBodies.size() - 1);
+            m_nonStaticRigidBodies.pop_back();
+        }
+    }
+    /// Puts a frozen body back on the moving list (its mass is set by the caller).
+    void Thaw(btRigidBody* b) { m_nonStaticRigidBodies.push_back(b); }
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* b = m_nonStaticRigidBodies[i];
+            if (b->isStaticOrKinematicObject() || !b->isActive()) continue;
+            b->applyDamping(timeStep);
+            b->predictIntegratedTransform(timeStep, b->getInterpolationWorldTransform());
+        }
+    }
+};
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() {
@@ -102,8 +134,7 @@ void PhysicsWorld::MakeWorld() {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                          config_.get());
+    dynamics_ = std::make_unique<LeanWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     dynamics_->setGravity(btVector3(0, kGravity, 0));
     // Only active bodies get their bounds updated: sleeping and static ones have not moved.
     dynamics_->setForceUpdateAllAabbs(false);
@@ -139,6 +170,7 @@ void PhysicsWorld::RemoveProxy(PhysicsProxy* p) {
     std::erase_if(overlaps_, [p](const auto& kv) { return kv.second.a == p || kv.second.b == p; });
     std::erase(moved_, p);
     std::erase(awake_, p);
+    std::erase(waking_, p);
     std::size_t i = p->index;
     std::unique_ptr<PhysicsProxy> owned = std::move(proxies_[i]);
     if (i + 1 != proxies_.size()) {
@@ -224,18 +256,27 @@ void PhysicsWorld::Materialize(platform::Collider* c) {
 
 void PhysicsWorld::ApplyMotionType(PhysicsProxy& p) {
     btRigidBody& r = *p.rigid;
-    int flags = r.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                                          btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    if (p.collider->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (p.frozen) {
+        p.frozen = false;
+        static_cast<LeanWorld&>(*dynamics_).Thaw(&r);
+    }
     bool dynamic = p.body && !p.body->isKinematic;
-    if (p.isStatic) flags |= btCollisionObject::CF_STATIC_OBJECT;
-    else if (!dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    r.setCollisionFlags(flags);
+    // The mass goes first: Bullet marks a body of mass 0 as static.
     if (dynamic) {
         btVector3 inertia(0, 0, 0);
         p.shape->calculateLocalInertia(p.body->mass, inertia);
         r.setMassProps(p.body->mass, inertia);
         r.updateInertiaTensor();
+    } else {
+        r.setMassProps(0, btVector3(0, 0, 0));
+    }
+    int flags = r.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                          btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (p.collider->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (p.isStatic) flags |= btCollisionObject::CF_STATIC_OBJECT;
+    else if (!dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    r.setCollisionFlags(flags);
+    if (dynamic) {
         if (p.body->useGravity) {
             r.setFlags(r.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
             r.setGravity(btVector3(0, kGravity, 0));
@@ -245,11 +286,11 @@ void PhysicsWorld::ApplyMotionType(PhysicsProxy& p) {
         }
         r.activate(true);
     } else {
-        r.setMassProps(0, btVector3(0, 0, 0));
         r.setLinearVelocity(btVector3(0, 0, 0));
         r.setAngularVelocity(btVector3(0, 0, 0));
         r.setGravity(btVector3(0, 0, 0));
         r.setInterpolationWorldTransform(r.getWorldTransform());
+        if (!p.isStatic) r.activate(true);
     }
 }
 
@@ -277,11 +318,22 @@ void PhysicsWorld::SetTrigger(platform::Collider* c, bool trigger) {
     if (c->proxy_) ApplyMotionType(*c->proxy_);
 }
 
-btRigidBody* PhysicsWorld::RigidOf(const platform::RigidBody* body) const {
+btRigidBody* PhysicsWorld::RigidOf(const platform::RigidBody* body) {
+    // A body made this frame is not in the world yet: bring it in before it is read or pushed.
+    if (!pending_.empty() && !recording_) Sync();
     for (auto& comp : body->Object().Components())
         if (auto* c = dynamic_cast<platform::Collider*>(comp.get()); c && c->proxy_ && c->proxy_->body == body)
             return c->proxy_->rigid.get();
     return nullptr;
+}
+
+btRigidBody* PhysicsWorld::Wake(platform::RigidBody* body) {
+    btRigidBody* r = RigidOf(body);
+    if (!r) return nullptr;
+    auto* p = static_cast<PhysicsProxy*>(r->getUserPointer());
+    if (p->frozen) ApplyMotionType(*p);
+    r->activate(true);
+    return r;
 }
 
 void PhysicsWorld::SyncPose(PhysicsProxy& p) {
@@ -307,6 +359,7 @@ void PhysicsWorld::SyncPose(PhysicsProxy& p) {
             awake_.push_back(&p);
         }
     } else {
+        if (p.frozen) ApplyMotionType(p);
         if (p.body && !p.body->isKinematic) r.setInterpolationWorldTransform(t);
         r.activate(true);
         dynamics_->updateSingleAabb(&r);
@@ -340,6 +393,15 @@ void PhysicsWorld::FixedStep(float dt) {
         p->rigid->forceActivationState(ISLAND_SLEEPING);
     }
     awake_.clear();
+    for (auto* p : waking_)
+        if (!p->dead && p->frozen) ApplyMotionType(*p);
+    waking_.clear();
+    static_cast<LeanWorld&>(*dynamics_).FreezeSleeping([](btRigidBody* b) {
+        auto* p = static_cast<PhysicsProxy*>(b->getUserPointer());
+        if (!p || !p->body || p->body->isKinematic) return false;
+        p->frozen = true;
+        return true;
+    });
     WriteBack();
     DeliverEvents();
     FreeDead();
@@ -364,6 +426,11 @@ void PhysicsWorld::ContactStarted(btPersistentManifold* m) {
     auto* a = static_cast<PhysicsProxy*>(m->getBody0()->getUserPointer());
     auto* b = static_cast<PhysicsProxy*>(m->getBody1()->getUserPointer());
     if (!a || !b) return;
+    // A frozen body struck by a moving solid one takes part again from the next step.
+    if (m->getBody0()->hasContactResponse() && m->getBody1()->hasContactResponse()) {
+        if (a->frozen && !b->isStatic) waking_.push_back(a);
+        if (b->frozen && !a->isStatic) waking_.push_back(b);
+    }
     lastStart_[m] = events_.size();
     events_.push_back({a, b, m, true, true});
 }
@@ -479,6 +546,7 @@ void PhysicsWorld::SceneLoaded(const nlohmann::json&) {
     lastStart_.clear();
     moved_.clear();
     awake_.clear();
+    waking_.clear();
     // The old world lets go of its bodies as it goes, before they are freed.
     dynamics_.reset();
     dead_.clear();

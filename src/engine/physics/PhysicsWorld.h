@@ -39,6 +39,7 @@ struct PhysicsProxy {
     bool dirty = false;             // moved by code since the last sync
     bool awake = false;             // a static woken for one step after it was moved
     bool dead = false;              // out of the world, waiting to be freed
+    bool frozen = false;            // asleep and off Bullet's list of moving bodies
     std::size_t index = 0;          // place in the proxy list
 };
 
@@ -67,7 +68,9 @@ public:
     void SetUseGravity(platform::RigidBody* body, bool on);
     void SetMass(platform::RigidBody* body, float mass);
     void SetTrigger(platform::Collider* collider, bool trigger);
-    btRigidBody* RigidOf(const platform::RigidBody* body) const;
+    btRigidBody* RigidOf(const platform::RigidBody* body);
+    /// The body's Bullet body, awake and moving again; nullptr when it is not in the world.
+    btRigidBody* Wake(platform::RigidBody* body);
 
     /// Brings pending colliders and moved transforms into the world (before a step or a query).
     void Sync();
@@ -114,6 +117,7 @@ private:
     std::vector<platform::Collider*> pending_;
     std::vector<PhysicsProxy*> moved_;
     std::vector<PhysicsProxy*> awake_;
+    std::vector<PhysicsProxy*> waking_;
     std::vector<Event> events_;
     std::map<PairKey, Overlap> overlaps_;
     std::unordered_map<btPersistentManifold*, std::size_t> lastStart_;

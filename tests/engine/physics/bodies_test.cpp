@@ -20,3 +20,64 @@ TEST_F(PhysicsTest, BoxDroppedOnStaticTableRestsOnItsTop) {
 }
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+using platform::Vec3;
+
+TEST_F(PhysicsTest, KinematicOnFreezesAFallingBodyAndOffReleasesIt) {
+    Box("Table", {.position = {0, -0.5f, 0}, .size = {10, 1, 10}});
+    platform::GameObject* box = Box("Box", {.position = {0, 10, 0}, .mass = 1});
+    auto* body = box->GetComponent<platform::RigidBody>();
+    Step(20);
+    float falling = box->Position().y;
+    ASSERT_LT(falling, 9.5f);
+    body->SetKinematic(true);
+    EXPECT_TRUE(body->IsKinematic());
+    Step(50);
+    EXPECT_FLOAT_EQ(box->Position().y, falling);
+    body->SetKinematic(false);
+    Step(200);
+    EXPECT_NEAR(box->Position().y, 0.5f, 0.02f);
+}
+
+TEST_F(PhysicsTest, GravityOffKeepsABodyWhereItIs) {
+    platform::GameObject* box = Box("Box", {.position = {0, 3, 0}, .mass = 2});
+    box->GetComponent<platform::RigidBody>()->SetUseGravity(false);
+    Step(50);
+    EXPECT_FLOAT_EQ(box->Position().y, 3.0f);
+}
+
+// Several boxes tumbling onto each other, twice from scratch: the same numbers both times.
+std::vector<Vec3> TumbleRun(PhysicsTest& test, const std::function<platform::GameObject*(const std::string&, const Shape&)>& box,
+                            const std::function<void(int)>& step) {
+    (void)test;
+    box("Table", {.position = {0, -0.5f, 0}, .size = {20, 1, 20}});
+    std::vector<platform::GameObject*> pieces;
+    for (int i = 0; i < 12; ++i)
+        pieces.push_back(box("Piece" + std::to_string(i),
+                             {.position = {0.3f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i),
+                                           0.2f * static_cast<float>(i % 4)},
+                              .mass = 1}));
+    step(150);
+    std::vector<Vec3> out;
+    for (auto* p : pieces) out.push_back(p->Position());
+    return out;
+}
+
+TEST_F(PhysicsTest, TwoIdenticalRunsEndInIdenticalPositions) {
+    auto box = [this](const std::string& n, const Shape& s) { return Box(n, s); };
+    auto step = [this](int n) { Step(n); };
+    std::vector<Vec3> first = TumbleRun(*this, box, step);
+    ASSERT_TRUE(engine_->Boot("EngineTestEmpty"));
+    std::vector<Vec3> second = TumbleRun(*this, box, step);
+    ASSERT_EQ(first.size(), second.size());
+    bool moved = false;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i], second[i]) << "piece " << i;
+        moved = moved || std::fabs(first[i].x - 0.3f * static_cast<float>(i % 3)) > 1e-3f;
+    }
+    EXPECT_TRUE(moved) << "the pieces should have tumbled";
+}
+}  // namespace
+}  // namespace physics_test
