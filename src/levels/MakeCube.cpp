@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "platform/resources.h"
 
 int MakeCube::FinalFlag = 0;
@@ -90,8 +91,13 @@ void MakeCube::OnButton_Save(int) {
 void MakeCube::OnButton_Load(int) {
     platform::Log("load...");
     platform::GameObject* root = BoardRoot();
-    if (root)
-        for (platform::GameObject* child : root->Children()) platform::Destroy(child);
+    if (root) {
+        // Out of the simulation at once: the rebuilt pieces stand where the old ones still are.
+        for (platform::GameObject* child : root->Children()) {
+            child->SetActive(false);
+            platform::Destroy(child);
+        }
+    }
     if (!platform::FileExists(kLayoutFile)) return;
     std::optional<std::vector<std::string>> lines = platform::ReadLines(kLayoutFile);
     if (!lines) return;
@@ -160,6 +166,7 @@ std::optional<int> MakeCube::BuildLevel(const std::string& cleanedText, const st
         piece->SetParent(root, true);
         piece->SetLocalPosition(p.position);
         piece->SetLocalScale(p.scale);
+        if (!p.Counted()) GiveHazardMaterial(*piece);
         auto* body = piece->GetComponent<platform::RigidBody>();
         if (!body) {
             platform::LogError("MakeCube: " + where + ": template " + templatePath + " has no RigidBody; build stopped");
@@ -169,6 +176,17 @@ std::optional<int> MakeCube::BuildLevel(const std::string& cleanedText, const st
         if (p.Counted()) ++count;
     }
     return count;
+}
+
+void MakeCube::GiveHazardMaterial(platform::GameObject& piece) const {
+    auto* renderer = piece.GetComponentInChildren<platform::MeshRenderer>(true);
+    if (!renderer) {
+        platform::LogError("MakeCube: hazard " + piece.Name() + " has no MeshRenderer to colour");
+        return;
+    }
+    // Levels cycle through the four colours; a negative index still picks one of them.
+    int colour = (SelLevel % 4 + 4) % 4 + 1;
+    renderer->SetMaterial(0, "CellsMaterils/Genel/MjColor" + std::to_string(colour));
 }
 
 void MakeCube::SetBoardKinematic(bool kinematic) {

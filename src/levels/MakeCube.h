@@ -41,6 +41,8 @@ class MakeCube : public platform::Behaviour {
 
 private:
     platform::GameObject* BoardRoot();
+    /// The first renderer of a hazard piece wears the hazard colour of the level being built.
+    void GiveHazardMaterial(platform::GameObject& piece) const;
     /// Makes the body of every direct child of the board root kinematic, or hands it back to the simulation.
     void SetBoardKinematic(bool kinematic);
     /// Builds every piece of a cleaned level text; the count of counted pieces, or none when the
