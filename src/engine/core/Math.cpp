@@ -14,8 +14,8 @@ constexpr double kDegD = kPi / 180.0;
 float Wrap360(float deg) {
     float r = std::fmod(deg, 360.0f);
     if (r < 0) r += 360.0f;
-    // fmod of a tiny negative number rounds up to exactly 360
-    return r >= 360.0f ? 0.0f : r;
+    // fmod of a tiny negative number rounds up to exactly 360; adding +0 turns -0 into 0.
+    return r >= 360.0f ? 0.0f : r + 0.0f;
 }
 }  // namespace
 

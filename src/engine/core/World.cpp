@@ -243,10 +243,22 @@ void World::ProcessRemovals(double now) {
 }
 
 void World::RemoveNow(const std::vector<platform::GameObject*>& tops) {
-    std::vector<platform::GameObject*> all;
-    std::vector<platform::GameObject*> parents;
+    // Walk only the highest doomed objects: a child removed along with its parent (or twice)
+    // must be listed once, after its parent, or it would be freed twice.
+    std::vector<platform::GameObject*> highest;
     for (auto* top : tops) {
         if (top->removed_) continue;
+        top->removed_ = true;
+        highest.push_back(top);
+    }
+    std::erase_if(highest, [](const platform::GameObject* o) {
+        for (const platform::GameObject* p = o->parent_; p; p = p->parent_)
+            if (p->removed_) return true;
+        return false;
+    });
+    std::vector<platform::GameObject*> all;
+    std::vector<platform::GameObject*> parents;
+    for (auto* top : highest) {
         MarkForRemoval(top, all);
         parents.push_back(top->parent_);
     }

@@ -92,6 +92,38 @@ TEST_F(Lifetime, RemovalOfAParentTakesItsChildren) {
     EXPECT_EQ(platform::RootObjects()[0]->Name(), "Other");
 }
 
+TEST_F(Lifetime, RemovingAChildAndItsParentInOneFrameRemovesEachOnce) {
+    // The order the removals are asked in, as names.
+    const Strings orders[] = {{"Child", "Parent"}, {"Parent", "Child"}, {"Child", "Child", "Parent", "Grandchild"}};
+    for (const Strings& order : orders) {
+        SCOPED_TRACE(order.front() + " first");
+        Boot("CoreHooks");
+        platform::GameObject* parent = platform::CreateObject("Parent");
+        platform::GameObject* child = platform::CreateObject("Child", parent);
+        child->AddComponent<CoreRecorder>();
+        platform::CreateObject("Grandchild", child);
+        std::size_t before = engine->world().ObjectCount();
+        TakeEvents();
+        for (const std::string& name : order) {
+            for (const char* path : {"Parent", "Parent/Child", "Parent/Child/Grandchild"})
+                if (engine->world().FindAny(path)->Name() == name) platform::Destroy(engine->world().FindAny(path));
+        }
+        Frames(1);
+        EXPECT_EQ(engine->world().ObjectCount(), before - 3);
+        Strings ev = TakeEvents();
+        EXPECT_EQ(std::count(ev.begin(), ev.end(), "Child:disable"), 1);
+        // Each freed slot is handed out once: three new objects get three different slots.
+        platform::GameObject* a = platform::CreateObject("N1");
+        platform::GameObject* b = platform::CreateObject("N2");
+        platform::GameObject* c = platform::CreateObject("N3");
+        EXPECT_NE(a->Ref().index, b->Ref().index);
+        EXPECT_NE(b->Ref().index, c->Ref().index);
+        EXPECT_NE(a->Ref().index, c->Ref().index);
+        EXPECT_EQ(a->Ref().Get(), a);
+        EXPECT_EQ(b->Ref().Get(), b);
+    }
+}
+
 TEST_F(Lifetime, RemovalAfterADelayHappensByItselfInGameTime) {
     Boot("CoreHooks");
     platform::ObjectRef later = platform::CreateObject("Later")->Ref();

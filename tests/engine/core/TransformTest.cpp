@@ -78,6 +78,7 @@ TEST(Euler, RoundTripsReadBackInRange) {
         for (float a : {e.x, e.y, e.z}) {
             EXPECT_GE(a, 0.0f);
             EXPECT_LT(a, 360.0f);
+            EXPECT_FALSE(std::signbit(a)) << "-0 would print as \"-0\" in layouts and logs";
         }
         EXPECT_TRUE(SameTurn(Quat::FromEuler(e), q));
         if (c.ambiguous) {
