@@ -1,0 +1,199 @@
+// The committed pictures, sounds and table materials: every row of assets/README.md names a file
+// that exists with the size and format it states, and every resource the game asks for by a fixed
+// path is among them. Only file headers are read: the tool that makes the files is not needed.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/resources/ResourceStore.h"
+
+namespace {
+
+struct Row {
+    std::string path;  // resource path, no extension
+    std::string file;  // file under assets/
+    std::string size;  // "WxH", "S.SSS s" or "material"
+};
+
+std::string Trim(std::string s) {
+    const auto a = s.find_first_not_of(" `");
+    const auto b = s.find_last_not_of(" `");
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+std::vector<Row> ReadTable(const std::string& text) {
+    std::vector<Row> rows;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("| `", 0) != 0) continue;
+        std::vector<std::string> cells;
+        std::size_t start = 1;
+        for (std::size_t bar; (bar = line.find(" | ", start)) != std::string::npos; start = bar + 3)
+            cells.push_back(Trim(line.substr(start, bar - start)));
+        if (cells.size() >= 3) rows.push_back({cells[0], cells[1], cells[2]});
+    }
+    return rows;
+}
+
+std::uint32_t Be32(const std::string& b, std::size_t at) {
+    return (std::uint32_t(std::uint8_t(b[at])) << 24) | (std::uint32_t(std::uint8_t(b[at + 1])) << 16) |
+           (std::uint32_t(std::uint8_t(b[at + 2])) << 8) | std::uint32_t(std::uint8_t(b[at + 3]));
+}
+
+std::uint32_t Le32(const std::string& b, std::size_t at) {
+    return std::uint32_t(std::uint8_t(b[at])) | (std::uint32_t(std::uint8_t(b[at + 1])) << 8) |
+           (std::uint32_t(std::uint8_t(b[at + 2])) << 16) | (std::uint32_t(std::uint8_t(b[at + 3])) << 24);
+}
+
+std::uint16_t Le16(const std::string& b, std::size_t at) {
+    return std::uint16_t(std::uint8_t(b[at]) | (std::uint8_t(b[at + 1]) << 8));
+}
+
+/// "WxH" of an 8-bit RGBA PNG, or a text saying what is wrong with it.
+std::string PngSize(const std::string& b) {
+    static const std::string kSignature = "\x89PNG\r\n\x1a\n";
+    if (b.size() < 33 || b.compare(0, 8, kSignature) != 0 || b.compare(12, 4, "IHDR") != 0) return "not a PNG";
+    if (b[24] != 8 || b[25] != 6) return "not 8-bit RGBA";
+    return std::to_string(Be32(b, 16)) + "x" + std::to_string(Be32(b, 20));
+}
+
+/// Length in seconds of a 16-bit PCM mono 44.1 kHz WAV, or none with the fault in `why`.
+std::optional<double> WavSeconds(const std::string& b, std::string& why) {
+    if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) {
+        why = "not a RIFF WAVE file";
+        return std::nullopt;
+    }
+    bool fmtOk = false;
+    for (std::size_t at = 12; at + 8 <= b.size();) {
+        const std::string id = b.substr(at, 4);
+        const std::uint32_t length = Le32(b, at + 4);
+        const std::size_t body = at + 8;
+        if (body + length > b.size()) break;
+        if (id == "fmt ") {
+            fmtOk = length >= 16 && Le16(b, body) == 1 && Le16(b, body + 2) == 1 && Le32(b, body + 4) == 44100 &&
+                    Le16(b, body + 14) == 16;
+            if (!fmtOk) {
+                why = "not 16-bit PCM mono 44.1 kHz";
+                return std::nullopt;
+            }
+        } else if (id == "data") {
+            if (!fmtOk) break;
+            if (length == 0) {
+                why = "no samples";
+                return std::nullopt;
+            }
+            return length / 2 / 44100.0;
+        }
+        at = body + length + (length & 1);
+    }
+    why = "no fmt chunk before a whole data chunk";
+    return std::nullopt;
+}
+
+class ArtFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store.FindRoot();
+        std::ifstream in(store.Root() / "README.md", std::ios::binary);
+        ASSERT_TRUE(in) << "assets/README.md is missing";
+        std::stringstream text;
+        text << in.rdbuf();
+        rows = ReadTable(text.str());
+        for (const Row& r : rows) byPath[r.file] = r;
+    }
+
+    std::optional<std::string> Bytes(const std::string& file) const {
+        const auto dot = file.rfind('.');
+        return store.Read(file.substr(0, dot), file.substr(dot), false);
+    }
+
+    engine::ResourceStore store;
+    std::vector<Row> rows;
+    std::map<std::string, Row> byPath;
+};
+
+TEST_F(ArtFiles, EveryListedFileHasItsStatedSizeAndFormat) {
+    ASSERT_FALSE(rows.empty()) << "assets/README.md lists no files";
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.file);
+        EXPECT_EQ(r.file.substr(0, r.file.rfind('.')), r.path);
+        std::optional<std::string> bytes = Bytes(r.file);
+        ASSERT_TRUE(bytes) << "missing";
+        const std::string ext = r.file.substr(r.file.rfind('.'));
+        if (ext == ".png") {
+            EXPECT_EQ(PngSize(*bytes), r.size);
+        } else if (ext == ".wav") {
+            std::string why;
+            std::optional<double> seconds = WavSeconds(*bytes, why);
+            ASSERT_TRUE(seconds) << why;
+            EXPECT_NEAR(*seconds, std::stod(r.size), 0.001);
+            EXPECT_LT(*seconds, 3.0) << "cues are short clips";
+        } else if (ext == ".json") {
+            EXPECT_EQ(r.size, "material");
+            const nlohmann::json j = nlohmann::json::parse(*bytes, nullptr, false);
+            ASSERT_TRUE(j.is_object()) << "not a JSON object";
+            ASSERT_TRUE(j.contains("color") && j["color"].is_array() && j["color"].size() == 4);
+            if (j.contains("picture")) {
+                const std::string picture = j["picture"].get<std::string>();
+                EXPECT_TRUE(byPath.count(picture + ".png")) << "its picture " << picture << " is not listed";
+            }
+        } else {
+            ADD_FAILURE() << "unexpected kind " << ext;
+        }
+    }
+}
+
+TEST_F(ArtFiles, EveryResourceTheGameNamesIsListed) {
+    std::vector<std::string> named = {"Menu/help_zh.png"};
+    for (int k = 1; k <= 4; ++k) {
+        const std::string look = "Main/p" + std::to_string(k);
+        named.insert(named.end(), {look + "/play_back.png", look + "/MyMat_Table.json", look + "/MyMat_TableEdge.json"});
+    }
+    for (int n = 0; n <= 3; ++n) named.push_back("Main/done_clear_" + std::to_string(n) + "s.png");
+    for (int i = 1; i <= 10; ++i) named.push_back((i < 10 ? "icon00" : "icon0") + std::to_string(i) + ".png");
+    for (const char* clip : {"Paired", "Dick", "Reshuffle", "Completed", "GameOver", "Good", "Fail", "Start",
+                             "Hint", "NoPair", "Siii"})
+        named.push_back(std::string("Sounds/Audio") + clip + ".wav");
+    for (const std::string& file : named) EXPECT_TRUE(byPath.count(file)) << file << " is not in assets/README.md";
+}
+
+TEST(ArtFileHeaders, FaultsAreNamed) {
+    std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR", 8) +
+                      std::string("\0\0\x04\x38\0\0\x07\x80\x08\x06\0\0\0", 13) + std::string(4, '\0');
+    EXPECT_EQ(PngSize(png), "1080x1920");
+    png[25] = 2;  // RGB without alpha
+    EXPECT_EQ(PngSize(png), "not 8-bit RGBA");
+    EXPECT_EQ(PngSize(png.substr(0, 20)), "not a PNG");
+
+    auto wav = [](std::uint16_t channels, std::uint32_t dataBytes) {
+        std::string b = "RIFF....WAVEfmt ";
+        auto put32 = [&b](std::uint32_t v) { for (int i = 0; i < 4; ++i) b += char((v >> (8 * i)) & 0xff); };
+        auto put16 = [&b](std::uint16_t v) { b += char(v & 0xff); b += char(v >> 8); };
+        put32(16); put16(1); put16(channels); put32(44100); put32(88200 * channels); put16(2 * channels); put16(16);
+        b += "data";
+        put32(dataBytes);
+        b += std::string(dataBytes, '\0');
+        return b;
+    };
+    std::string why;
+    ASSERT_TRUE(WavSeconds(wav(1, 8820), why));
+    EXPECT_NEAR(*WavSeconds(wav(1, 8820), why), 0.1, 1e-9);
+    EXPECT_FALSE(WavSeconds(wav(2, 8820), why));
+    EXPECT_EQ(why, "not 16-bit PCM mono 44.1 kHz");
+    EXPECT_FALSE(WavSeconds(wav(1, 0), why));
+    EXPECT_EQ(why, "no samples");
+    EXPECT_FALSE(WavSeconds(wav(1, 8820).substr(0, 60), why));
+    EXPECT_EQ(why, "no fmt chunk before a whole data chunk");
+}
+
+}  // namespace

@@ -1,0 +1,252 @@
+"""Drawing helpers shared by the picture tools: supersampled RGBA canvases, soft
+shading, candy-style shapes and outlined text, all deterministic."""
+
+import math
+import os
+
+from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
+
+FONT_LATIN = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+FONT_CJK_CANDIDATES = [
+    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+]
+
+# The four play looks, after their fog colours, and the deeper tones used for shapes on them.
+LOOK = {
+    1: (176, 186, 227),  # lavender
+    2: (130, 214, 199),  # mint
+    3: (148, 204, 232),  # sky
+    4: (250, 199, 196),  # peach
+}
+DEEP = {
+    1: (124, 134, 206),
+    2: (52, 176, 152),
+    3: (72, 154, 214),
+    4: (236, 128, 122),
+}
+GOLD = (255, 208, 84)
+GOLD_DEEP = (238, 150, 44)
+INK = (58, 64, 112)        # dark navy for outlines and body text
+CREAM = (255, 250, 240)
+WHITE = (255, 255, 255)
+SHADOW = (40, 44, 90)
+
+
+def cjk_font_path():
+    for p in FONT_CJK_CANDIDATES:
+        if os.path.exists(p):
+            return p
+    raise SystemExit("no CJK font found: install fonts-wqy-microhei (see tools/art/README.md)")
+
+
+def mix(a, b, t):
+    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
+
+
+def lighter(c, t):
+    return mix(c, WHITE, t)
+
+
+def darker(c, t):
+    return mix(c, (0, 0, 0), t)
+
+
+class Canvas:
+    """An RGBA picture drawn at SS times its size and reduced at the end, so edges are smooth.
+    Coordinates given to every method are in final pixels."""
+
+    def __init__(self, w, h, ss=3, background=(0, 0, 0, 0)):
+        self.w, self.h, self.ss = w, h, ss
+        self.img = Image.new("RGBA", (w * ss, h * ss), background)
+
+    # ---- masks (L images at working size) ----
+    def mask(self):
+        return Image.new("L", self.img.size, 0)
+
+    def s(self, v):
+        return int(round(v * self.ss))
+
+    def box(self, b):
+        return [self.s(v) for v in b]
+
+    def rrect_mask(self, b, r):
+        m = self.mask()
+        ImageDraw.Draw(m).rounded_rectangle(self.box(b), radius=self.s(r), fill=255)
+        return m
+
+    def ellipse_mask(self, b):
+        m = self.mask()
+        ImageDraw.Draw(m).ellipse(self.box(b), fill=255)
+        return m
+
+    def polygon_mask(self, pts):
+        m = self.mask()
+        ImageDraw.Draw(m).polygon([(self.s(x), self.s(y)) for x, y in pts], fill=255)
+        return m
+
+    def text_mask(self, text, cx, cy, size, font=FONT_LATIN, stroke=0, spacing=0):
+        m = self.mask()
+        f = ImageFont.truetype(font, self.s(size))
+        ImageDraw.Draw(m).text((self.s(cx), self.s(cy)), text, font=f, fill=255, anchor="mm",
+                               stroke_width=self.s(stroke), stroke_fill=255,
+                               spacing=self.s(spacing), align="center")
+        return m
+
+    def lines_mask(self, pts, width, closed=False):
+        m = self.mask()
+        d = ImageDraw.Draw(m)
+        p = [(self.s(x), self.s(y)) for x, y in pts]
+        if closed:
+            p = p + [p[0]]
+        d.line(p, fill=255, width=self.s(width), joint="curve")
+        r = self.s(width) / 2
+        for x, y in (p if not closed else []):
+            d.ellipse([x - r, y - r, x + r, y + r], fill=255)
+        return m
+
+    def arc_mask(self, b, start, end, width):
+        m = self.mask()
+        ImageDraw.Draw(m).arc(self.box(b), start, end, fill=255, width=self.s(width))
+        return m
+
+    # ---- mask arithmetic ----
+    @staticmethod
+    def union(*ms):
+        out = ms[0]
+        for m in ms[1:]:
+            out = ImageChops.lighter(out, m)
+        return out
+
+    @staticmethod
+    def cut(m, hole):
+        return ImageChops.subtract(m, hole)
+
+    @staticmethod
+    def inter(a, b):
+        return ImageChops.multiply(a, b)
+
+    def shift(self, m, dx, dy):
+        return ImageChops.offset(m, self.s(dx), self.s(dy))
+
+    def grow(self, m, px):
+        """Dilates a mask by about px final pixels (blur, then a low threshold)."""
+        b = m.filter(ImageFilter.GaussianBlur(max(0.5, self.s(px) / 2.0)))
+        return b.point(lambda v: min(255, max(0, (v - 3) * 48)))
+
+    def blur(self, m, px):
+        return m.filter(ImageFilter.GaussianBlur(self.s(px)))
+
+    # ---- painting ----
+    def paint(self, m, color, alpha=1.0):
+        a = m if alpha >= 1.0 else m.point(lambda v: int(v * alpha))
+        layer = Image.new("RGBA", self.img.size, tuple(color[:3]) + (255,))
+        layer.putalpha(a)
+        self.img = Image.alpha_composite(self.img, layer)
+
+    def vgradient(self, y0, y1, c0, c1):
+        """An RGB picture of the whole canvas going from c0 at y0 to c1 at y1 (final pixels)."""
+        W, H = self.img.size
+        col = Image.new("RGB", (1, H))
+        px = col.load()
+        Y0, Y1 = self.s(y0), self.s(y1)
+        for y in range(H):
+            t = 0.0 if Y1 == Y0 else min(1.0, max(0.0, (y - Y0) / (Y1 - Y0)))
+            t = t * t * (3 - 2 * t)
+            px[0, y] = mix(c0, c1, t)
+        return col.resize((W, H), Image.NEAREST)
+
+    def paint_picture(self, m, picture, alpha=1.0):
+        a = m if alpha >= 1.0 else m.point(lambda v: int(v * alpha))
+        layer = picture.convert("RGBA")
+        layer.putalpha(a)
+        self.img = Image.alpha_composite(self.img, layer)
+
+    def shadow(self, m, dx=0, dy=8, blur=10, alpha=0.35, color=SHADOW):
+        self.paint(self.blur(self.shift(m, dx, dy), blur), color, alpha)
+
+    def candy(self, m, color, top, bottom, depth=8, shade=0.28, gloss=0.45, shadow=True):
+        """A soft glossy body: shadow, darker rim below, gradient face, highlight on top half."""
+        if shadow:
+            self.shadow(m, 0, depth + 4, 9, 0.30)
+        self.paint(self.shift(m, 0, depth), darker(color, shade))
+        self.paint_picture(m, self.vgradient(top, bottom, lighter(color, 0.30), color))
+        hl = self.inter(m, self.rrect_mask((0, top - 400, self.w, top + (bottom - top) * 0.46),
+                                           (bottom - top) * 0.3))
+        hl = self.inter(hl, self.shift(m, 0, (bottom - top) * 0.06))
+        self.paint(self.blur(hl, 2), WHITE, gloss)
+
+    def text(self, text, cx, cy, size, fill=WHITE, outline=INK, stroke=0.0, font=FONT_LATIN,
+             drop=0.0, spacing=0):
+        """Text centred on (cx, cy); outline of `stroke` px and a soft drop shadow below."""
+        if drop:
+            self.shadow(self.text_mask(text, cx, cy, size, font, stroke, spacing), 0, drop, 3, 0.35)
+        if stroke:
+            self.paint(self.text_mask(text, cx, cy, size, font, stroke, spacing), outline)
+        self.paint(self.text_mask(text, cx, cy, size, font, 0, spacing), fill)
+
+    def finish(self):
+        return self.img.resize((self.w, self.h), Image.LANCZOS)
+
+
+def star_points(cx, cy, r_out, r_in=None, n=5, rot=-90.0):
+    r_in = r_out * 0.48 if r_in is None else r_in
+    pts = []
+    for i in range(n * 2):
+        r = r_out if i % 2 == 0 else r_in
+        a = math.radians(rot + i * 180.0 / n)
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+def rounded_star_mask(cv, cx, cy, r, rounding=0.12):
+    """A five-pointed star with softened points."""
+    inner = cv.polygon_mask(star_points(cx, cy, r * (1 - rounding)))
+    return cv.blur(cv.grow(inner, r * rounding * 0.6), r * rounding * 0.35).point(
+        lambda v: 255 if v > 110 else int(v * 255 / 110))
+
+
+def draw_star(cv, cx, cy, r, filled=True):
+    """A gold star with a warm rim, or an empty one: a pale hollow with a soft inner shade."""
+    m = rounded_star_mask(cv, cx, cy, r)
+    cv.shadow(m, 0, r * 0.08, r * 0.08, 0.30)
+    if filled:
+        cv.paint(cv.grow(m, max(1.5, r * 0.07)), GOLD_DEEP)
+        cv.paint_picture(m, cv.vgradient(cy - r, cy + r, (255, 238, 150), GOLD))
+        inner = rounded_star_mask(cv, cx, cy - r * 0.05, r * 0.62)
+        hl = cv.inter(inner, cv.rrect_mask((cx - r, cy - r, cx + r, cy - r * 0.05), r * 0.2))
+        cv.paint(cv.blur(hl, r * 0.04), WHITE, 0.55)
+    else:
+        cv.paint(cv.grow(m, max(1.5, r * 0.07)), (150, 156, 196))
+        cv.paint_picture(m, cv.vgradient(cy - r, cy + r, (206, 210, 236), (232, 234, 248)))
+        inner = rounded_star_mask(cv, cx, cy + r * 0.06, r * 0.70)
+        cv.paint(cv.blur(inner, r * 0.05), (255, 255, 255), 0.45)
+
+
+def bubbles(cv, rng, count, rmin, rmax, alpha=(0.10, 0.28), region=None):
+    """Soft translucent white discs scattered over the canvas (or region x0, y0, x1, y1)."""
+    x0, y0, x1, y1 = region or (0, 0, cv.w, cv.h)
+    for _ in range(count):
+        r = rng.uniform(rmin, rmax)
+        x, y = rng.uniform(x0, x1), rng.uniform(y0, y1)
+        m = cv.ellipse_mask((x - r, y - r, x + r, y + r))
+        cv.paint(cv.blur(m, r * 0.08), WHITE, rng.uniform(*alpha))
+        ring = cv.cut(m, cv.ellipse_mask((x - r * 0.86, y - r * 0.86, x + r * 0.86, y + r * 0.86)))
+        cv.paint(cv.blur(ring, r * 0.03), WHITE, 0.18)
+
+
+def sparkle_mask(cv, cx, cy, r):
+    """A four-pointed twinkle."""
+    pts = []
+    for i in range(8):
+        rr = r if i % 2 == 0 else r * 0.22
+        a = math.radians(-90 + i * 45)
+        pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+    return cv.polygon_mask(pts)
+
+
+def save_png(img, path):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    img = img.convert("RGBA")
+    img.save(path, "PNG", optimize=True)

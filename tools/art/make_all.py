@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""Draws every picture, synthesises every sound and writes the table materials of the game
+into assets/, then writes assets/README.md listing them all. Deterministic: a second run gives
+the same files.
+
+    python3 tools/art/make_all.py              everything
+    python3 tools/art/make_all.py --only Ui/Grid  only resource paths containing the text
+    python3 tools/art/make_all.py --sheet /tmp/sheet.png   also a contact sheet (not committed)
+"""
+
+import argparse
+import json
+import os
+import sys
+
+try:
+    import PIL  # noqa: F401
+except ImportError:
+    # Debian's Pillow lives with the system interpreter; a private python3 may lack it.
+    if os.path.exists("/usr/bin/python3") and os.path.realpath(sys.executable) != "/usr/bin/python3":
+        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
+    raise SystemExit("Pillow is missing: apt-get install python3-pil (or scripts/deps --tools)")
+
+sys.dont_write_bytecode = True  # keep the tool folder clean
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+ROOT = os.path.dirname(os.path.dirname(HERE))
+ASSETS = os.path.join(ROOT, "assets")
+
+from PIL import Image  # noqa: E402
+
+import artlib  # noqa: E402
+import pictures  # noqa: E402
+import sounds  # noqa: E402
+
+
+def materials():
+    """The table materials of the four looks: a light tint with the lane tile, a deeper edge."""
+    out = []
+    for k in range(1, 5):
+        table = artlib.lighter(artlib.LOOK[k], 0.35)
+        edge = artlib.DEEP[k]
+        out.append(("Main/p%d/MyMat_Table" % k,
+                    {"color": [round(c / 255, 3) for c in table] + [1], "picture": "Main/p%d/table_tile" % k},
+                    "look %d table top: light tint of the fog colour over the lane tile" % k,
+                    "MainGameD (HoleTable0..4, material place 1)"))
+        out.append(("Main/p%d/MyMat_TableEdge" % k,
+                    {"color": [round(c / 255, 3) for c in edge] + [1]},
+                    "look %d table edge: the deeper tone of the fog colour" % k,
+                    "MainGameD (HoleTable0..4, material place 0)"))
+    return out
+
+
+def write_readme(rows):
+    lines = [
+        "# Pictures, sounds and table materials",
+        "",
+        "Made by `python3 tools/art/make_all.py` (see `tools/art/README.md`); do not edit them by",
+        "hand, change the tool and run it again. This file is written by the same tool, and",
+        "`tests/assets_check/` checks that every row below exists with the size and format given.",
+        "",
+        "A resource path has no extension: the kind asked for picks the file (`.png` picture,",
+        "`.wav` clip, `.json` material). Pictures are RGBA PNG, sized for a 1080x1920 portrait",
+        "screen; sounds are 16-bit PCM mono 44.1 kHz WAV. Pictures carry no words except the",
+        "help pictures, the menu's Play buttons, the title and the dialog ribbons, so that both",
+        "languages work.",
+        "",
+        "The bonus pop-up templates \"BonusScore/BonusAdd\" + p (JSON, p = 100..500) belong to the",
+        "play scene's authors; each shows the picture of the same path.",
+        "",
+        "| resource path | file | size | what it shows | used in |",
+        "|---|---|---|---|---|",
+    ]
+    for path, fname, size, shows, used in rows:
+        lines.append("| `%s` | `%s` | %s | %s | %s |" % (path, fname, size, shows.replace("|", "/"), used))
+    lines.append("")
+    with open(os.path.join(ASSETS, "README.md"), "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
+
+
+def contact_sheet(files, out):
+    thumbs = []
+    for f in files:
+        im = Image.open(f).convert("RGBA")
+        im.thumbnail((200, 200))
+        thumbs.append(im)
+    cols = 8
+    rows = (len(thumbs) + cols - 1) // cols
+    sheet = Image.new("RGBA", (cols * 210, rows * 210), (120, 120, 130, 255))
+    for i, t in enumerate(thumbs):
+        x, y = (i % cols) * 210 + 5, (i // cols) * 210 + 5
+        sheet.alpha_composite(t, (x + (200 - t.width) // 2, y + (200 - t.height) // 2))
+    sheet.save(out)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--only", default="")
+    ap.add_argument("--sheet", default="")
+    args = ap.parse_args()
+
+    rows, pngs = [], []
+    for path, maker, shows, used in pictures.PICTURES:
+        fname = path + ".png"
+        full = os.path.join(ASSETS, fname)
+        if args.only in path:
+            artlib.save_png(maker(), full)
+            print("picture", fname)
+        if os.path.exists(full):
+            with Image.open(full) as im:
+                size = "%dx%d" % im.size
+            pngs.append(full)
+        else:
+            size = "?"
+        rows.append((path, fname, size, shows, used))
+    for path, maker, shows, used in sounds.SOUNDS:
+        fname = path + ".wav"
+        full = os.path.join(ASSETS, fname)
+        if args.only in path:
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            sounds.write_wav(full, maker())
+            print("sound", fname)
+        size = "?"
+        if os.path.exists(full):
+            import wave
+            with wave.open(full) as w:
+                size = "%.3f s" % (w.getnframes() / w.getframerate())
+        rows.append((path, fname, size, shows, used))
+    for path, data, shows, used in materials():
+        fname = path + ".json"
+        full = os.path.join(ASSETS, fname)
+        if args.only in path:
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w") as f:
+                f.write(json.dumps(data, indent=1) + "\n")
+            print("material", fname)
+        rows.append((path, fname, "material", shows, used))
+    write_readme(rows)
+    if args.sheet:
+        contact_sheet(pngs, args.sheet)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,225 @@
+"""The game's sound clips, synthesised: soft bells, plucks and filtered noise, 16-bit PCM mono
+44.1 kHz. SOUNDS lists them with what they are and where they are played."""
+
+import math
+import random
+import struct
+import wave
+
+RATE = 44100
+
+SOUNDS = []  # (resource path, maker, what it sounds like, used in)
+
+
+def sound(path, shows, used):
+    def reg(fn):
+        SOUNDS.append((path, fn, shows, used))
+        return fn
+    return reg
+
+
+def note(n):
+    """Frequency of a MIDI note number (69 = A4)."""
+    return 440.0 * 2 ** ((n - 69) / 12.0)
+
+
+def silence(seconds):
+    return [0.0] * int(seconds * RATE)
+
+
+def mix_into(buf, part, at):
+    start = int(at * RATE)
+    need = start + len(part)
+    if len(buf) < need:
+        buf.extend([0.0] * (need - len(buf)))
+    for i, v in enumerate(part):
+        buf[start + i] += v
+
+
+def bell(freq, seconds, gain=0.5, decay=6.0, bright=0.35):
+    """A soft bell: sine partials with a fast attack and exponential decay."""
+    out = []
+    partials = [(1.0, 1.0), (2.0, bright), (3.01, bright * 0.35), (4.2, bright * 0.12)]
+    n = int(seconds * RATE)
+    for i in range(n):
+        t = i / RATE
+        env = min(1.0, t / 0.004) * math.exp(-decay * t)
+        v = sum(a * math.sin(2 * math.pi * freq * m * t) * math.exp(-decay * (m - 1) * 0.6 * t)
+                for m, a in partials)
+        out.append(gain * env * v)
+    return out
+
+
+def pluck(freq, seconds, gain=0.5, decay=9.0):
+    """A rounded pluck: a triangle-ish tone whose upper partials fade first."""
+    out = []
+    n = int(seconds * RATE)
+    for i in range(n):
+        t = i / RATE
+        env = min(1.0, t / 0.003) * math.exp(-decay * t)
+        v = (math.sin(2 * math.pi * freq * t) + 0.25 * math.exp(-20 * t) * math.sin(4 * math.pi * freq * t)
+             + 0.1 * math.exp(-30 * t) * math.sin(6 * math.pi * freq * t))
+        out.append(gain * env * v)
+    return out
+
+
+def sweep(f0, f1, seconds, gain=0.4, shape="sine"):
+    """A tone gliding from f0 to f1 (exponential glide) with a smooth envelope."""
+    out = []
+    n = int(seconds * RATE)
+    phase = 0.0
+    for i in range(n):
+        t = i / n
+        f = f0 * (f1 / f0) ** t
+        phase += 2 * math.pi * f / RATE
+        env = math.sin(math.pi * min(1.0, t * 1.0)) ** 0.7 * (1 - t) ** 0.5 if shape == "fade" else \
+            min(1.0, t * 30) * (1 - t) ** 1.5
+        v = math.sin(phase)
+        if shape == "square":
+            v = math.tanh(3 * v)
+        out.append(gain * env * v)
+    return out
+
+
+def noise(seconds, seed, gain=0.3, lowpass=0.1, env=None):
+    """Filtered noise (one-pole low-pass of coefficient `lowpass`), shaped by env(t in 0..1)."""
+    rng = random.Random(seed)
+    out, y = [], 0.0
+    n = int(seconds * RATE)
+    for i in range(n):
+        y += lowpass * (rng.uniform(-1, 1) - y)
+        e = env(i / n) if env else 1.0
+        out.append(gain * e * y)
+    return out
+
+
+def finish(buf, peak=0.8, fade=0.01):
+    """Normalises to `peak` and fades the last `fade` seconds so no clip ends on a click."""
+    m = max(1e-9, max(abs(v) for v in buf))
+    k = peak / m
+    n = len(buf)
+    f = int(fade * RATE)
+    out = []
+    for i, v in enumerate(buf):
+        g = 1.0 if i < n - f else (n - i) / f
+        out.append(v * k * g)
+    return out
+
+
+def write_wav(path, samples):
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(b"".join(struct.pack("<h", max(-32767, min(32767, int(round(v * 32767)))))
+                               for v in samples))
+
+
+# ---------------------------------------------------------------- the cues
+
+@sound("Sounds/AudioPaired", "pickup chime: two quick rising bell notes (E6, B6)",
+       "MainGameD, MainGame (cue AudioIdPaired, volume 0.5)")
+def paired():
+    buf = []
+    mix_into(buf, bell(note(88), 0.30, 0.5, 9.0), 0.0)
+    mix_into(buf, bell(note(95), 0.35, 0.5, 8.0), 0.07)
+    return finish(buf, 0.75)
+
+
+@sound("Sounds/AudioDick", "short wooden tick",
+       "MainGameD, MainGame (cue AudioIdDick)")
+def dick():
+    buf = pluck(note(84), 0.09, 0.6, 45.0)
+    mix_into(buf, noise(0.02, 2, 0.3, 0.5, lambda t: 1 - t), 0.0)
+    return finish(buf, 0.7)
+
+
+@sound("Sounds/AudioReshuffle", "airy whoosh with a rising sparkle of notes",
+       "MainGameD, MainGame (cue AudioIdReshuffle)")
+def reshuffle():
+    buf = noise(0.5, 3, 0.5, 0.08, lambda t: math.sin(math.pi * t) ** 2)
+    for i, n in enumerate([79, 83, 86, 91]):
+        mix_into(buf, bell(note(n), 0.2, 0.18, 14.0), 0.08 + i * 0.07)
+    return finish(buf, 0.7)
+
+
+@sound("Sounds/AudioCompleted", "win jingle: C major arpeggio up to a bright held chord",
+       "MainGameD, MainGame (cue AudioIdCompleted, volume 0.4)")
+def completed():
+    buf = []
+    for i, n in enumerate([72, 76, 79, 84]):
+        mix_into(buf, pluck(note(n), 0.35, 0.45, 7.0), i * 0.11)
+    for n in (72, 76, 79, 84, 88):
+        mix_into(buf, bell(note(n), 1.1, 0.22, 3.2, 0.25), 0.46)
+    return finish(buf, 0.8)
+
+
+@sound("Sounds/AudioGameOver", "lose sound: a soft descending minor phrase with a low glide",
+       "MainGameD, MainGame (cue AudioIdGameOver, volume 0.95)")
+def game_over():
+    buf = []
+    for i, n in enumerate([67, 63, 60]):
+        mix_into(buf, pluck(note(n), 0.45, 0.45, 5.5), i * 0.22)
+    mix_into(buf, sweep(note(55), note(48), 0.6, 0.35, "fade"), 0.62)
+    return finish(buf, 0.75, 0.05)
+
+
+@sound("Sounds/AudioGood", "bright reward: three-note bell run with a shimmer",
+       "MainGameD, MainGame (cue AudioIdGood)")
+def good():
+    buf = []
+    for i, n in enumerate([84, 88, 91]):
+        mix_into(buf, bell(note(n), 0.4, 0.4, 7.0), i * 0.06)
+    mix_into(buf, bell(note(96), 0.5, 0.25, 6.0, 0.5), 0.18)
+    return finish(buf, 0.75)
+
+
+@sound("Sounds/AudioFail", "soft low double buzz",
+       "MainGameD, MainGame (cue AudioIdFail)")
+def fail():
+    buf = []
+    mix_into(buf, sweep(note(50), note(48), 0.14, 0.4, "square"), 0.0)
+    mix_into(buf, sweep(note(47), note(45), 0.18, 0.4, "square"), 0.16)
+    return finish(buf, 0.6)
+
+
+@sound("Sounds/AudioStart", "start sound: a rising whoop into a ding",
+       "MainGameD (cue AudioIdStart, volume 0.5)")
+def start():
+    buf = sweep(note(60), note(84), 0.28, 0.35)
+    mix_into(buf, bell(note(84), 0.5, 0.45, 5.0), 0.24)
+    mix_into(buf, bell(note(91), 0.45, 0.25, 6.0), 0.24)
+    return finish(buf, 0.75)
+
+
+@sound("Sounds/AudioHint", "gentle two-tone bell, high then low",
+       "MainGameD, MainGame (cue AudioIdHint)")
+def hint():
+    buf = []
+    mix_into(buf, bell(note(86), 0.4, 0.4, 6.0), 0.0)
+    mix_into(buf, bell(note(81), 0.45, 0.4, 6.0), 0.14)
+    return finish(buf, 0.7)
+
+
+@sound("Sounds/AudioNoPair", "muted low thud",
+       "MainGameD, MainGame (clip field AudioNoPair; the cue is never played)")
+def no_pair():
+    buf = pluck(note(45), 0.2, 0.6, 20.0)
+    mix_into(buf, noise(0.05, 5, 0.3, 0.05, lambda t: 1 - t), 0.0)
+    return finish(buf, 0.6)
+
+
+@sound("Sounds/AudioSiii", "thin rising shimmer (\"siii\")",
+       "MainGameD, MainGame (cue AudioIdSiii, volume 0.08)")
+def siii():
+    buf = sweep(note(90), note(102), 0.45, 0.3, "fade")
+    mix_into(buf, noise(0.45, 7, 0.15, 0.6, lambda t: math.sin(math.pi * t)), 0.0)
+    return finish(buf, 0.7, 0.04)
+
+
+@sound("Sounds/Click", "button click: a tiny soft pop",
+       "every scene (buttons, when a scene plays one)")
+def click():
+    buf = pluck(note(96), 0.05, 0.5, 80.0)
+    mix_into(buf, sweep(note(79), note(72), 0.03, 0.3), 0.0)
+    return finish(buf, 0.6, 0.005)
