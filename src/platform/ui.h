@@ -48,7 +48,7 @@ class RectLayout : public Component {
     /// Size beyond the anchors' span, pixels; with equal anchors simply the width and height; z unused.
     Vec3 size{100, 100, 0};
 
-    /// The anchored position as the object now stands (reads back moves made through the transform).
+    /// The anchored position as the object now stands (moves made through the transform read back here).
     Vec3 AnchoredPosition() const;
     /// Moves the object so that its pivot is `p` from the anchor point.
     void SetAnchoredPosition(const Vec3& p);
@@ -64,6 +64,7 @@ class RectLayout : public Component {
     void SetPivot(const Vec3& p);
 
     void OnActiveChanged(bool active) override;
+    void OnTransformChanged() override;
 
     /// Puts the data values into the local position once (the engine calls this).
     void ApplyOnce();
@@ -230,9 +231,10 @@ class Toggle : public Component {
     void RemoveAllListeners();
 
     void OnActiveChanged(bool active) override;
+    /// Shows or hides `graphic` to match the state (the interface service calls this each frame).
+    void SyncGraphic();
 
 private:
-    void ShowGraphic();
     std::vector<std::function<void(bool)>> listeners_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/core/Registry.h"
+#include "engine/ui/UiSystem.h"
 #include "platform/files.h"
 
 namespace app {
@@ -208,6 +209,23 @@ ScenarioRunner::Outcome ScenarioRunner::Step(const ScenarioLine& line) {
         Frame();
         return Outcome::Ok;
     }
+    if (cmd == "click") {
+        platform::GameObject* o = engine_->world().FindAny(line.text);
+        if (!o) return Fail(line, "a button at " + line.text + ", found no object");
+        if (!o->ActiveInHierarchy()) return Fail(line, "an active button at " + line.text + ", found it inactive");
+        platform::Component* control = o->GetComponent<platform::Button>();
+        if (!control) control = o->GetComponent<platform::Toggle>();
+        if (!control) return Fail(line, "a button at " + line.text + ", found an object without one");
+        auto* ui = engine_->GetService<engine::UiSystem>();
+        platform::Vec3 at = engine::WorldRect(*o).Center();
+        platform::GameObject* hit = ui ? ui->HitTest(at) : nullptr;
+        if (!ui || ui->ClickReceiver(hit) != control)
+            return Fail(line, "a tap at " + engine::FormatValue(at) + " to reach " + line.text + ", it lands on " +
+                                  (hit ? hit->Path() : std::string("nothing")));
+        input.PointerDown(0, at.x, at.y);
+        afterNextFrame_.push_back([&input, at] { input.PointerUp(0, at.x, at.y); });
+        return Outcome::Ok;
+    }
     if (cmd == "touches") {
         std::vector<platform::Vec3> points;
         for (std::size_t i = 1; i + 1 < w.size(); i += 2) points.push_back({Num(w[i]), Num(w[i + 1]), 0});
@@ -343,6 +361,21 @@ ScenarioRunner::Outcome ScenarioRunner::Expect(const ScenarioLine& line) {
             if (l == line.text) return Outcome::Ok;
         return Fail(line, "a line \"" + line.text + "\" in " + w[2] + ", found " +
                               std::to_string(fileLines->size()) + " other lines");
+    }
+    if (what == "text" || what == "picture") {
+        platform::GameObject* o = engine_->world().FindAny(w[2]);
+        if (!o) return Fail(line, "an object at " + w[2] + ", found none");
+        std::optional<std::string> shown;
+        if (what == "text") {
+            if (auto* t = o->GetComponent<platform::Text>()) shown = t->GetText();
+            else if (auto* t3 = o->GetComponent<platform::Text3D>()) shown = t3->GetText();
+        } else {
+            if (auto* i = o->GetComponent<platform::Image>()) shown = i->Picture();
+            else if (auto* s = o->GetComponent<platform::SpriteRenderer>()) shown = s->Picture();
+        }
+        if (!shown) return Fail(line, w[2] + " to show a " + what + ", it has no " + (what == "text" ? "text" : "image or sprite"));
+        if (*shown != line.text) return Fail(line, what + " of " + w[2] + " \"" + line.text + "\", found \"" + *shown + "\"");
+        return Outcome::Ok;
     }
     if (what == "quit") {
         if (!engine_->quitRequested) return Fail(line, "the game to have asked to quit, it has not");
