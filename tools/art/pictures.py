@@ -440,6 +440,7 @@ def start_prompt(w=720, h=300):
     for i, (r, a) in enumerate([(120, 0.18), (86, 0.28), (54, 0.45)]):
         ring = cv.cut(cv.ellipse_mask((cx - r, cy - r, cx + r, cy + r)),
                       cv.ellipse_mask((cx - r + 10, cy - r + 10, cx + r - 10, cy + r - 10)))
+        cv.paint(cv.grow(ring, 3), INK, 0.25)
         cv.paint(ring, WHITE, a + 0.3)
     # left-right drag arrows
     for d in (-1, 1):
@@ -448,10 +449,12 @@ def start_prompt(w=720, h=300):
         shaft = cv.rrect_mask((min(x - d * 10, x - d * 90), cy - 16, max(x - d * 10, x - d * 90), cy + 16), 10)
         a = cv.union(cv.grow(arrow, 4), shaft)
         cv.shadow(a, 0, 5, 4, 0.3)
+        cv.paint(cv.grow(a, 4), INK, 0.55)  # reads on the palest backdrops too
         cv.paint(a, WHITE)
     # the touch point
     dot = cv.ellipse_mask((cx - 34, cy - 34, cx + 34, cy + 34))
     cv.shadow(dot, 0, 6, 5, 0.35)
+    cv.paint(cv.grow(dot, 4), INK, 0.55)
     cv.paint(dot, WHITE)
     cv.paint(cv.ellipse_mask((cx - 18, cy - 18, cx + 18, cy + 18)), GOLD)
     return cv.finish()
