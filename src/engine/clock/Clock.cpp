@@ -46,8 +46,10 @@ double DateTime::ToSeconds() const {
 }
 
 DateTime DateTime::Plus(double seconds) const {
-    double total = ToSeconds() + seconds;
-    std::time_t whole = static_cast<std::time_t>(std::floor(total));
+    // Round to whole milliseconds first, so that a fraction rounding up carries into the seconds.
+    long long totalMs = std::llround((ToSeconds() + seconds) * 1000.0);
+    long long wholeSeconds = totalMs >= 0 ? totalMs / 1000 : -((-totalMs + 999) / 1000);
+    std::time_t whole = static_cast<std::time_t>(wholeSeconds);
     std::tm t{};
     gmtime_r(&whole, &t);
     DateTime d;
@@ -57,7 +59,7 @@ DateTime DateTime::Plus(double seconds) const {
     d.hour = t.tm_hour;
     d.minute = t.tm_min;
     d.second = t.tm_sec;
-    d.millisecond = static_cast<int>(std::lround((total - std::floor(total)) * 1000.0)) % 1000;
+    d.millisecond = static_cast<int>(totalMs - wholeSeconds * 1000);
     return d;
 }
 
