@@ -275,7 +275,7 @@ namespace {
 std::optional<json> ParseFile(const std::string& text, const std::string& file) {
     try {
         return json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // parse errors, and numbers too large for a double
         platform::LogError(file + ": " + e.what());
         return std::nullopt;
     }

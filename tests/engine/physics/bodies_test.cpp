@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/physics/PhysicsFixture.h"
+#include "platform/scenes.h"
 
 namespace physics_test {
 namespace {
@@ -78,6 +79,46 @@ TEST_F(PhysicsTest, TwoIdenticalRunsEndInIdenticalPositions) {
         moved = moved || std::fabs(first[i].x - 0.3f * static_cast<float>(i % 3)) > 1e-3f;
     }
     EXPECT_TRUE(moved) << "the pieces should have tumbled";
+}
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+using platform::Vec3;
+
+TEST_F(PhysicsTest, BadValuesSetInCodeAreReportedAndChangeNothing) {
+    platform::GameObject* o = platform::CreateObject("Holder");
+    platform::GameObject* piece = platform::CreateObject("Piece", o);
+    piece->SetPosition({0, 5, 0});
+    piece->AddComponent<platform::BoxCollider>()->size = {1, -1, 1};
+    auto* body = piece->AddComponent<platform::RigidBody>();
+    body->SetMass(-3);
+    Step(20);
+    EXPECT_FLOAT_EQ(body->mass, 1);
+    EXPECT_EQ(piece->Position(), (Vec3{0, 5, 0})) << "a collider with a bad size is not simulated";
+    EXPECT_EQ(Errors(), (std::vector<std::string>{
+                            "object 'Holder/Piece': RigidBody: mass must be finite and above 0; kept 1.000000",
+                            "object 'Holder/Piece': BoxCollider: size must be finite and not negative; not simulated"}));
+}
+
+TEST_F(PhysicsTest, ScaledObjectsCollideWithTheirScaledShapes) {
+    Box("Table", {.position = {0, -0.5f, 0}, .size = {10, 1, 10}});
+    platform::GameObject* big = Box("Big", {.position = {0, 3, 0}, .mass = 1});
+    big->SetLocalScale({2, 3, 2});
+    Step(150);
+    EXPECT_NEAR(big->Position().y, 1.5f, 0.03f);
+}
+
+TEST_F(PhysicsTest, KeptObjectsKeepColliding) {
+    platform::GameObject* kept = Box("Kept", {.position = {0, 3, 0}, .mass = 1});
+    platform::KeepAcrossLoads(kept);
+    platform::LoadScene("EngineTestPhysics");
+    Step(1);
+    ASSERT_NE(platform::Find("Table"), nullptr);
+    kept->SetPosition({2, 3, 2});
+    Step(150);
+    EXPECT_NEAR(kept->Position().y, 0.5f, 0.02f) << "the kept box lands on the new scene's table";
 }
 }  // namespace
 }  // namespace physics_test
