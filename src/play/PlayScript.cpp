@@ -7,12 +7,15 @@
 #include "menus/MenuScript.h"
 #include "menus/StartScript.h"
 #include "platform/app.h"
+#include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/input.h"
-#include "platform/physics.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 #include "platform/prefs.h"
+#include "platform/render.h"
 #include "platform/scenes.h"
+#include "platform/ui.h"
 #include "play/TimeBarScript.h"
 #include "presentation/OrbitRigCam.h"
 #include "presentation/ScaleToScript.h"
@@ -22,6 +25,7 @@ namespace {
 constexpr const char* kCanvas = "UiPanel/MenuPanel/Canvas";
 constexpr const char* kStartPrompt = "UiPanel/MenuPanel/Canvas/StartFlag";
 constexpr const char* kStarRoot = "UiPanel/MenuPanel/Canvas/Star/";
+constexpr const char* kSoundToggle = "UiPanel/MenuPanel/Canvas/SoundToggle";
 // The controlled object hangs under the carrier, so its path goes through it.
 constexpr const char* kMastPlayer = "MastForward/MastPlayerObj";
 
@@ -29,6 +33,12 @@ constexpr const char* kMastPlayer = "MastForward/MastPlayerObj";
 constexpr float kDragMinX = -17, kDragMaxX = 17, kDragMinZ = -19, kDragMaxZ = 62;
 
 constexpr std::array<int, 8> kBonusPoints{100, 100, 100, 200, 300, 400, 500, 500};
+
+// Fog colour of looks 1 to 4.
+constexpr std::array<platform::Color, 4> kFogColors{{{0.69f, 0.73f, 0.89f, 0.1f},
+                                                     {0.51f, 0.84f, 0.78f, 0.1f},
+                                                     {0.58f, 0.80f, 0.91f, 0.1f},
+                                                     {0.98f, 0.78f, 0.77f, 0.1f}}};
 
 platform::GameObject* Get(const platform::ObjectRef& ref) { return ref.Get(); }
 
@@ -41,6 +51,15 @@ void Deactivate(const char* path) {
 }
 
 platform::ObjectRef RefOf(platform::GameObject* o) { return o ? o->Ref() : platform::ObjectRef{}; }
+
+platform::Text* TextAt(const std::string& path) {
+    auto* o = platform::Find(path);
+    return o ? o->GetComponent<platform::Text>() : nullptr;
+}
+
+void SetText(const platform::ComponentRef<platform::Text>& ref, std::string text) {
+    if (auto* t = ref.Get()) t->SetText(std::move(text));
+}
 
 // Holds a timer of the step sequence or a hold-off: it runs down only while it is 0 or above.
 void RunDown(float& timer, float dt) {
@@ -105,6 +124,11 @@ GLEANER_REGISTER(PlayScript) {
         .Field("MastPlayerScript", &PlayScript::MastPlayerScript, Access::Private)
         .Field("MouseMoveStep", &PlayScript::MouseMoveStep, Access::Private)
         .Field("MouseIncX", &PlayScript::MouseIncX, Access::Private)
+        .Field("Text_Level", &PlayScript::Text_Level, Access::Private)
+        .Field("Text_Tiles", &PlayScript::Text_Tiles, Access::Private)
+        .Field("Text_Time", &PlayScript::Text_Time, Access::Private)
+        .Field("ObjTextMessage", &PlayScript::ObjTextMessage, Access::Private)
+        .Field("ObjTextFinal", &PlayScript::ObjTextFinal, Access::Private)
         .Field("FinalDialogObject", &PlayScript::FinalDialogObject, Access::Private)
         .Field("FinalImageObject", &PlayScript::FinalImageObject, Access::Private)
         .Field("OverDialogObject", &PlayScript::OverDialogObject, Access::Private)
@@ -148,6 +172,7 @@ void PlayScript::OnFirstFrame() {
     InitDiffPanel();
     InitTimeBars();
     ReadSetting();
+    BindSoundToggle();
     StartScript::InterstitialShowFlag = true;
     StartScript::BannerViewCloseFlag = true;
     MouseMoveStep = 1080.0f / static_cast<float>(platform::ScreenWidth()) * 0.28f;
@@ -453,14 +478,37 @@ void PlayScript::FixedUpdate1() {
 
 // ---- Display, dialogs, buttons ---------------------------------------------------------------
 
-void PlayScript::InitBackgroung(int /*idx*/) {}
+void PlayScript::InitBackgroung(int /*idx*/) {
+    int k = SelLevel % 4 + 1;
+    ChangeSpriteRender(platform::Find("Background/play_back"), "Main/p" + std::to_string(k) + "/play_back");
+    for (int j = 0; j < 5; ++j) ChangeCubeMaterial(platform::Find("MainGroup/Tables/HoleTable" + std::to_string(j)), k);
+    platform::SetFogColor(kFogColors[static_cast<std::size_t>(k - 1)]);
+}
+
+void PlayScript::ChangeSpriteRender(platform::GameObject* object, const std::string& path) {
+    if (auto* sprite = object ? object->GetComponent<platform::SpriteRenderer>() : nullptr) sprite->SetPicture(path);
+}
+
+void PlayScript::ChangeImage(platform::GameObject* object, const std::string& path) {
+    if (auto* image = object ? object->GetComponent<platform::Image>() : nullptr) image->SetPicture(path);
+}
+
+void PlayScript::ChangeCubeMaterial(platform::GameObject* object, int k) {
+    auto* renderer = object ? object->GetComponent<platform::MeshRenderer>() : nullptr;
+    if (!renderer) return;
+    std::string look = "Main/p" + std::to_string(k);
+    renderer->SetMaterial(0, look + "/MyMat_TableEdge");
+    renderer->SetMaterial(1, look + "/MyMat_Table");
+}
 
 void PlayScript::InitFinalDialog() {
     bool last = SelLevel >= MenuScript::DefMaxLevel[0] - 1;
     std::string dialog = last ? "UiPanel/FinalPanel9" : "UiPanel/FinalPanel";
     FinalDialogObject = RefOf(platform::Find(dialog));
     FinalImageObject = RefOf(platform::Find(dialog + "/Canvas/Image"));
+    ObjTextFinal = TextAt(dialog + "/Canvas/TextFinal");
     Deactivate(last ? "UiPanel/FinalPanel" : "UiPanel/FinalPanel9");
+    SetText(ObjTextFinal, "");
     SetActive(FinalDialogObject, false);
 }
 
@@ -472,6 +520,12 @@ void PlayScript::InitOverDialog() {
 void PlayScript::InitGuiPanel() {
     Deactivate("UiPanel/MenuPanel/Canvas/Editor");
     if (StartFlag) Deactivate(kStartPrompt);
+    std::string canvas = std::string(kCanvas) + "/";
+    Text_Level = TextAt(canvas + "TextLevel");
+    Text_Tiles = TextAt(canvas + "TextTiles");
+    Text_Time = TextAt(canvas + "TextTime");
+    ObjTextMessage = TextAt(canvas + "TextMessage");
+    for (auto* text : {&Text_Level, &Text_Tiles, &Text_Time, &ObjTextMessage}) SetText(*text, "");
     if (RateWH >= 0.51f) return;
     // Tall screens: each object moves down by s, and again with every moved parent above it.
     int s = platform::ScreenHeight() * 90 / 2436;
@@ -488,17 +542,47 @@ void PlayScript::InitGuiPanel() {
     if (auto* canvas = platform::Find(kCanvas)) visit(visit, canvas);
 }
 
+void PlayScript::BindSoundToggle() {
+    auto* object = platform::Find(kSoundToggle);
+    auto* toggle = object ? object->GetComponent<platform::Toggle>() : nullptr;
+    if (!toggle) return;
+    toggle->SetIsOn(MenuScript::SelSoundFlag);
+    platform::ComponentRef<platform::Toggle> ref(toggle);
+    platform::ComponentRef<PlayScript> self(this);
+    toggle->AddListener([self, ref](bool on) {
+        if (auto* play = self.Get()) play->OnButtonSound(on);
+        // A press during the hold-off changes nothing: the switch goes back to the setting.
+        if (auto* t = ref.Get()) t->SetIsOn(MenuScript::SelSoundFlag);
+    });
+}
+
 void PlayScript::InitDiffPanel() {
     const char* keep = SelDiff == 0 ? "30" : SelDiff == 1 ? "40" : "50";
     for (const char* n : {"30", "40", "50"})
         if (std::string(n) != keep) Deactivate(("MainGroup/Tables/Finish" + std::string(n)).c_str());
 }
 
-void PlayScript::ShowUI_OneTime() {}
+void PlayScript::ShowUI_OneTime() { SetText(Text_Level, std::to_string(SelLevel + 1)); }
 
-void PlayScript::ShowUI() {}
+void PlayScript::ShowUI() {
+    long long ms = std::llround(static_cast<double>(CurrentRunTime) * 1000.0);
+    long long seconds = ms / 1000;
+    char clock[16];
+    std::snprintf(clock, sizeof clock, "%02d:%02d", static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+    SetText(Text_Time, clock);
+    SetText(Text_Tiles, StartRunFlag ? Tally() : std::string());
+}
 
-void PlayScript::ShowFinalDialog() { SetActive(FinalDialogObject, true); }
+void PlayScript::ShowFinalDialog() {
+    SetActive(FinalDialogObject, true);
+    SetText(ObjTextFinal, Tally());
+    int n = StarCount >= 1 && StarCount <= 3 ? StarCount : 0;
+    ChangeImage(Get(FinalImageObject), "Main/done_clear_" + std::to_string(n) + "s");
+}
+
+std::string PlayScript::Tally() const {
+    return std::to_string(MakeCube::CardDefAmount - MakeCube::CardAmount) + "/" + std::to_string(MakeCube::CardDefAmount);
+}
 
 void PlayScript::ShowOverDialog() { SetActive(OverDialogObject, true); }
 
@@ -629,5 +713,27 @@ void PlayScript::AddBonus(int idx) {
 }
 
 void PlayScript::CheckPlaySound() {
+    struct Cue {
+        const std::string PlayScript::*clip;
+        float volume;
+    };
+    // Cues 1 to 11; cue 10 is never played.
+    static const std::array<Cue, 11> cues{{{&PlayScript::AudioPaired, 0.5f},
+                                           {&PlayScript::AudioDick, 1.0f},
+                                           {&PlayScript::AudioReshuffle, 1.1f},
+                                           {&PlayScript::AudioCompleted, 0.4f},
+                                           {&PlayScript::AudioGameOver, 0.95f},
+                                           {&PlayScript::AudioGood, 1.0f},
+                                           {&PlayScript::AudioFail, 1.0f},
+                                           {&PlayScript::AudioStart, 0.5f},
+                                           {&PlayScript::AudioHint, 1.0f},
+                                           {nullptr, 0.0f},
+                                           {&PlayScript::AudioSiii, 0.08f}}};
+    int index = PlayAudioIndex;
     PlayAudioIndex = 0;
+    if (index < 1 || index > 11 || !cues[static_cast<std::size_t>(index - 1)].clip) return;
+    // The sound switch silences the cues.
+    if (!MenuScript::SelSoundFlag) return;
+    const Cue& cue = cues[static_cast<std::size_t>(index - 1)];
+    if (auto* source = Object().GetComponent<platform::AudioSource>()) source->PlayOneShot(this->*cue.clip, cue.volume);
 }

@@ -9,6 +9,7 @@
 
 #include "platform/camera.h"
 #include "platform/scene.h"
+#include "platform/ui.h"
 
 class TimeBarScript;
 class ScaleToScript;
@@ -103,6 +104,12 @@ class PlayScript : public platform::Behaviour {
     // ---- Display, dialogs, buttons ----
     /// Picks the look (background, tables, fog) from the level index.
     void InitBackgroung(int idx);
+    /// Shows the picture at `path` on the object's sprite.
+    void ChangeSpriteRender(platform::GameObject* object, const std::string& path);
+    /// Shows the picture at `path` on the object's image widget.
+    void ChangeImage(platform::GameObject* object, const std::string& path);
+    /// Gives a table the edge and top materials of look `k`.
+    void ChangeCubeMaterial(platform::GameObject* object, int k);
     /// Picks the final dialog for the level and hides it.
     void InitFinalDialog();
     /// Finds the over dialog and hides it.
@@ -144,6 +151,10 @@ class PlayScript : public platform::Behaviour {
 
 private:
     void RunTaskStep(bool waiting);
+    /// Shows the sound setting on the display's sound switch and has the switch call OnButtonSound.
+    void BindSoundToggle();
+    /// Collectibles taken over collectibles in the level, as "taken/total".
+    std::string Tally() const;
     void ShowStar(int i, bool filled);
 
     // Level play.
@@ -169,6 +180,11 @@ private:
     float MouseMoveStep = 0;
     float MouseIncX = 0;
     // Display.
+    platform::ComponentRef<platform::Text> Text_Level;
+    platform::ComponentRef<platform::Text> Text_Tiles;
+    platform::ComponentRef<platform::Text> Text_Time;
+    platform::ComponentRef<platform::Text> ObjTextMessage;
+    platform::ComponentRef<platform::Text> ObjTextFinal;
     platform::ObjectRef FinalDialogObject;
     platform::ObjectRef FinalImageObject;
     platform::ObjectRef OverDialogObject;

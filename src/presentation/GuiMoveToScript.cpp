@@ -14,11 +14,14 @@ GLEANER_REGISTER(GuiMoveToScript) {
         .Field("Status", &GuiMoveToScript::Status, Access::Public)
         .Field("OrgScale", &GuiMoveToScript::OrgScale, Access::Private)
         .Field("LimitSca", &GuiMoveToScript::LimitSca, Access::Private)
+        .Field("Sprite", &GuiMoveToScript::Sprite, Access::Private)
         .Field("OrgClr", &GuiMoveToScript::OrgClr, Access::Private);
 }
 
 void GuiMoveToScript::OnFirstFrame() {
     platform::GameObject& self = Object();
+    Sprite = self.GetComponent<platform::SpriteRenderer>();
+    if (auto* image = self.GetComponent<platform::Image>()) OrgClr = image->GetColor();
     OrgPosition = self.Position();
     OrgScale = self.LocalScale();
     LimitSca = 0.1f * OrgScale.x;

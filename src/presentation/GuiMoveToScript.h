@@ -2,6 +2,7 @@
 // Slides an interface object to a world position, or shrinks it away and removes it.
 
 #include "platform/scene.h"
+#include "platform/ui.h"
 
 class GuiMoveToScript : public platform::Behaviour {
     GLEANER_CLASS(GuiMoveToScript);
@@ -28,5 +29,6 @@ private:
 
     platform::Vec3 OrgScale{1, 1, 1};
     float LimitSca = 0;
+    platform::ComponentRef<platform::SpriteRenderer> Sprite;
     platform::Color OrgClr;
 };

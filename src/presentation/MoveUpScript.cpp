@@ -1,0 +1,40 @@
+#include "presentation/MoveUpScript.h"
+
+#include "platform/app.h"
+
+GLEANER_REGISTER(MoveUpScript) {
+    using platform::Access;
+    c.Field("NewPosition", &MoveUpScript::NewPosition, Access::Public)
+        .Field("OrgPosition", &MoveUpScript::OrgPosition, Access::Public)
+        .Field("DelayTime", &MoveUpScript::DelayTime, Access::Private)
+        .Field("MoveTime", &MoveUpScript::MoveTime, Access::Private)
+        .Field("Sprite", &MoveUpScript::Sprite, Access::Private)
+        .Field("OrgClr", &MoveUpScript::OrgClr, Access::Private);
+}
+
+void MoveUpScript::OnFirstFrame() {
+    platform::GameObject& self = Object();
+    Sprite = self.GetComponent<platform::SpriteRenderer>();
+    if (auto* sprite = Sprite.Get()) OrgClr = sprite->GetColor();
+    OrgPosition = self.LocalPosition();
+    NewPosition = OrgPosition + platform::Vec3{0, 30, 0};
+}
+
+void MoveUpScript::OnFrame() {
+    float dt = platform::DeltaTime();
+    if (DelayTime >= 0) {
+        DelayTime -= dt;
+        return;
+    }
+    if (MoveTime < 0) return;
+    MoveTime -= dt;
+    platform::GameObject& self = Object();
+    // The target was taken in local coordinates and is approached in world ones.
+    self.SetPosition(platform::MoveTowards(self.Position(), NewPosition, 1.0f * dt));
+    if (auto* sprite = Sprite.Get()) {
+        platform::Color c = sprite->GetColor();
+        c.a -= 1.25f * dt;
+        if (c.a < 0.01f) c.a = 0;
+        sprite->SetColor(c);
+    }
+}

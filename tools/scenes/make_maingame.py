@@ -1,0 +1,233 @@
+#!/usr/bin/env python3
+"""Writes the play scene assets/scenes/MainGameD.json and the bonus pop-up templates
+assets/BonusScore/BonusAdd*.json.
+
+Run from the repository root: python3 tools/scenes/make_maingame.py
+The play geometry: the board root at the origin, the track along +z over x 0..34, five table
+segments covering z -20..520, finish lines at z 300/400/500, the carrier starting at (17, 0, 0)
+with the controlled object at its origin. The display keeps its buttons out of the middle third
+of the screen's height, so the first press and the drags can be made anywhere there.
+"""
+
+import json
+import os
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+PLAY = "Scripts:PlayScript."
+
+NAVY = [0.16, 0.18, 0.36, 1]
+WHITE = [1, 1, 1, 1]
+
+
+def obj(name, components=None, children=None, **extra):
+    o = {"name": name}
+    o.update(extra)
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def rect(anchor, pos, size, pivot=(0.5, 0.5)):
+    return {"type": "RectLayout", "anchorMin": [anchor[0], anchor[1], 0], "anchorMax": [anchor[0], anchor[1], 0],
+            "pivot": [pivot[0], pivot[1], 0], "anchoredPosition": [pos[0], pos[1], 0], "size": [size[0], size[1], 0]}
+
+
+def stretch():
+    return {"type": "RectLayout", "anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "pivot": [0.5, 0.5, 0],
+            "anchoredPosition": [0, 0, 0], "size": [0, 0, 0]}
+
+
+def image(picture, color=WHITE, raycast=False):
+    return {"type": "Image", "picture": picture, "color": color, "raycastTarget": raycast}
+
+
+def text(value, size, color=NAVY, align="MiddleCenter"):
+    return {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align}
+
+
+def button(name, picture, op, anchor, pos, arg=None, size=(180, 180)):
+    binding = PLAY + op + ("" if arg is None else ":%d" % arg)
+    return obj(name, [rect(anchor, pos, size), image(picture, raycast=True), {"type": "Button", "onClick": [binding]}])
+
+
+def mesh(kind, materials):
+    return {"type": "MeshRenderer", "mesh": kind, "materials": materials}
+
+
+# ---- The world -------------------------------------------------------------------------------
+
+def tables():
+    segments = []
+    for j in range(5):
+        z = -20 + 54 + 108 * j
+        segments.append(obj("HoleTable%d" % j, [mesh("box", ["Main/p1/MyMat_TableEdge", "Main/p1/MyMat_Table"])],
+                            position=[17, -0.5, z], scale=[34, 1, 108]))
+    for z in (30, 40, 50):
+        finish = obj("Finish%d" % z, children=[
+            obj("FinishTrigger", [{"type": "BoxCollider", "center": [0, 1.5, 0], "size": [34, 3, 1],
+                                   "isTrigger": True}]),
+            obj("Line", [mesh("box", ["Pieces/Gold", "Pieces/Silver"])], position=[0, 0.02, 0],
+                scale=[34, 0.06, 1.6]),
+            obj("PostLeft", [mesh("cylinder", ["Pieces/Gold"])], position=[-17.5, 2, 0], scale=[0.6, 4, 0.6]),
+            obj("PostRight", [mesh("cylinder", ["Pieces/Gold"])], position=[17.5, 2, 0], scale=[0.6, 4, 0.6]),
+        ], position=[17, 0, z * 10])
+        segments.append(finish)
+    return obj("MainGroup", children=[obj("Tables", children=segments)])
+
+
+def carrier():
+    balls = [obj("Ball%d" % i, [mesh("sphere", ["Pieces/Aqua"])], position=[(i - 1) * 2.0, 0.5, -3],
+                 scale=[0.8, 0.8, 0.8]) for i in range(3)]
+    player = obj("MastPlayerObj", [
+        {"type": "ScaleToScript", "Status": 0, "NewScale": [1, 1, 1], "OrgScale": [1, 1, 1], "Speed": 4},
+        {"type": "BoxCollider", "center": [0, 1, 0], "size": [3.2, 2.4, 3.2], "isTrigger": True},
+        {"type": "RigidBody", "mass": 1, "useGravity": False, "isKinematic": True},
+        {"type": "MyChangeBallLayer", "LayerOnExit": 0},
+    ], children=[
+        obj("Body", [mesh("sphere", ["Pieces/Silver"])], position=[0, 0.9, 0], scale=[1.8, 1.8, 1.8]),
+        obj("Ring", [mesh("torus", ["Pieces/Sapphire"])], position=[0, 0.15, 0], rotation=[90, 0, 0],
+            scale=[3.2, 3.2, 0.5]),
+    ])
+    follow = obj("FollowBallObj", children=[obj("FollowRotateObj", children=balls)])
+    return obj("MastForward", position=[17, 0, 0], children=[player, follow])
+
+
+def camera_rig():
+    cam = obj("MainCamera", [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.5, "farClip": 900,
+                              "clearColor": [0.69, 0.73, 0.89, 1]}],
+              tag="MainCamera", position=[0, 0, -46], rotation=[25, 0, 0])
+    pivot = obj("Pivot", position=[0, 30, 0], children=[cam])
+    return obj("CameraRig", [
+        {"type": "OrbitRigCam", "m_Target": "MastForward", "m_AutoTargetPlayer": False, "m_MoveSpeed": 4},
+        {"type": "CamWallGuard"},
+    ], position=[17, 0, 0], children=[pivot])
+
+
+def background():
+    # Lies flat under the board, facing up: the camera looks down on it past the table's sides.
+    return obj("Background", children=[
+        obj("play_back", [{"type": "SpriteRenderer", "picture": "Main/p1/play_back", "color": WHITE,
+                           "size": [900, 1600, 0]}], position=[17, -30, 500], rotation=[90, 0, 0])])
+
+
+# ---- The display -----------------------------------------------------------------------------
+
+TOP = (0.5, 1)
+
+
+def hud():
+    star_row = obj("Star", [rect(TOP, (0, -250), (760, 110))], children=[
+        obj("BarBack", [rect((0.5, 0.5), (40, 0), (740, 60)), image("Ui/Play/bar_back")]),
+        obj("TimeBar0", [rect((0.5, 0.5), (-310, 0), (1, 32), pivot=(0, 0.5)), image("Ui/Play/bar_fill"),
+                         {"type": "TimeBarScript"}]),
+    ] + [obj("StarImageB%d" % i, [rect((0.5, 0.5), (0, 0), (84, 84)), image("Ui/Play/star_off")]) for i in range(3)]
+      + [obj("StarImage%d" % i, [rect((0.5, 0.5), (0, 0), (84, 84)), image("Ui/Play/star_on")]) for i in range(3)])
+    sound = obj("SoundToggle", [rect((1, 1), (-110, -250), (130, 130)), {"type": "Toggle", "isOn": True,
+                                                                         "graphic": "UiPanel/MenuPanel/Canvas/SoundToggle/Checkmark"}],
+                children=[obj("ToggerBackground", [stretch(), image("Ui/Play/btn_sound_off", raycast=True)]),
+                          obj("Checkmark", [stretch(), image("Ui/Play/btn_sound_on", raycast=True)])])
+    editor = obj("Editor", [rect((0.5, 0), (0, 150), (1000, 200))], children=[
+        obj("KinematicToggle", [rect((0.5, 0.5), (-360, 0), (200, 100)), {"type": "Toggle", "isOn": True,
+                                 "graphic": "UiPanel/MenuPanel/Canvas/Editor/KinematicToggle/On"}],
+            children=[obj("Off", [stretch(), image("Ui/Play/toggle_off", raycast=True)]),
+                      obj("On", [stretch(), image("Ui/Play/toggle_on", raycast=True)])]),
+        button("ButtonSave", "Ui/Play/btn_save", "OnButtonSave", (0.5, 0.5), (-100, 0), size=(150, 150)),
+        button("ButtonLoad", "Ui/Play/btn_load", "OnButtonLoad", (0.5, 0.5), (100, 0), size=(150, 150)),
+        button("ButtonStart", "Ui/Play/btn_start", "OnButtonStart", (0.5, 0.5), (320, 0), size=(150, 150)),
+    ])
+    children = [
+        obj("PlateLevel", [rect((0, 1), (210, -110), (320, 110)), image("Ui/Play/hud_plate")]),
+        obj("PlateTiles", [rect(TOP, (0, -110), (320, 110)), image("Ui/Play/hud_plate")]),
+        obj("PlateTime", [rect((1, 1), (-210, -110), (320, 110)), image("Ui/Play/hud_plate")]),
+        obj("TextLevel", [rect((0, 1), (210, -110), (300, 100)), text("", 56)]),
+        obj("TextTiles", [rect(TOP, (0, -110), (300, 100)), text("", 56)]),
+        obj("TextTime", [rect((1, 1), (-210, -110), (300, 100)), text("", 56)]),
+        star_row,
+        obj("TextMessage", [rect(TOP, (0, -370), (900, 80)), text("", 44)]),
+        obj("BonusImageOrg", [rect(TOP, (0, -480), (10, 10))]),
+        sound,
+        obj("StartFlag", [rect((0.5, 0.5), (0, -120), (720, 300)), image("Ui/Play/start_prompt")]),
+        editor,
+    ]
+    canvas = obj("Canvas", [{"type": "Canvas", "sortOrder": 0}], children=children)
+    return obj("MenuPanel", children=[canvas])
+
+
+def dialog(name, banner, with_next, with_tally, sort):
+    # The card sits over the middle of the screen; its buttons stay in the bottom third.
+    children = [
+        obj("Dim", [stretch(), image("Ui/Common/dim", raycast=True)]),
+        obj("Card", [rect((0.5, 0.5), (0, 40), (920, 1160)), image("Ui/Play/dialog_panel")]),
+    ]
+    if banner:
+        children.append(obj("Banner", [rect((0.5, 0.5), (0, 520), (760, 370)), image(banner)]))
+    if with_tally:
+        children.append(obj("Image", [rect((0.5, 0.5), (0, 170), (900, 440)), image("Main/done_clear_0s")]))
+        children.append(obj("TextFinal", [rect((0.5, 0.5), (0, -150), (600, 120)), text("", 88)]))
+    bottom = (0.5, 0)
+    y = 420
+    if with_next:
+        children += [button("ButtonAgain", "Ui/Play/btn_again", "OnButtonAgain", bottom, (-260, y)),
+                     button("ButtonNext", "Ui/Play/btn_next", "OnButtonNext", bottom, (0, y)),
+                     button("ButtonExit", "Ui/Play/btn_exit", "OnButtonExit", bottom, (260, y))]
+    else:
+        children += [button("ButtonAgain", "Ui/Play/btn_again", "OnButtonAgain", bottom, (-150, y)),
+                     button("ButtonExit", "Ui/Play/btn_exit", "OnButtonExit", bottom, (150, y))]
+    return obj(name, children=[obj("Canvas", [{"type": "Canvas", "sortOrder": sort}], children=children)])
+
+
+def ui_panel():
+    return obj("UiPanel", children=[
+        hud(),
+        dialog("FinalPanel", None, True, True, 10),
+        dialog("FinalPanel9", "Ui/Play/all_clear_banner", True, True, 10),
+        dialog("OverPanel", "Ui/Play/over_banner", False, False, 10),
+    ])
+
+
+CLIPS = ["Paired", "Dick", "Reshuffle", "Completed", "GameOver", "Good", "Fail", "Start", "Hint", "NoPair", "Siii"]
+
+
+def scripts():
+    play = {"type": "PlayScript", "_camPlayer": "CameraRig/Pivot/MainCamera"}
+    for c in CLIPS:
+        play["Audio" + c] = "Sounds/Audio" + c
+    return obj("Scripts", [{"type": "MakeCube", "LayerOnEnter": 9, "LayerOnExit": 0}, play,
+                           {"type": "AudioSource", "volume": 1.0}])
+
+
+def scene():
+    return {
+        "objects": [scripts(), obj("MjMastObj"), carrier(), background(), tables(), camera_rig(), ui_panel()],
+        "settings": {"fog": {"color": [0.69, 0.73, 0.89, 0.1], "start": 90, "end": 420}},
+    }
+
+
+def bonus(points):
+    path = "BonusScore/BonusAdd%d" % points
+    return obj("BonusAdd%d" % points, [
+        rect((0, 0), (0, 0), (320, 130)), image(path),
+        {"type": "GuiMoveUpScript", "Speed": 160, "MoveTime": 1.3, "DelayTime": 0.15, "StartFlag": 1},
+    ])
+
+
+def write(rel, data):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    write("assets/scenes/MainGameD.json", scene())
+    for p in (100, 200, 300, 400, 500):
+        write("assets/BonusScore/BonusAdd%d.json" % p, bonus(p))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
