@@ -20,6 +20,7 @@ GLEANER_REGISTER(MakeCube) {
     c.Field("LayerOnEnter", &MakeCube::LayerOnEnter, platform::Access::Public)
         .Field("LayerOnExit", &MakeCube::LayerOnExit, platform::Access::Public)
         .Field("MjMastObj", &MakeCube::MjMastObj, platform::Access::Private)
+        .Field("KinematicToggle", &MakeCube::KinematicToggle, platform::Access::Private)
         .Field("KinematicFlago", &MakeCube::KinematicFlago, platform::Access::Private)
         .Field("SelLevel", &MakeCube::SelLevel, platform::Access::Private)
         .Field("SelDiff", &MakeCube::SelDiff, platform::Access::Private)
@@ -35,9 +36,28 @@ GLEANER_REGISTER(MakeCube) {
 
 void MakeCube::OnFirstFrame() {
     if (auto* root = platform::Find("MjMastObj")) MjMastObj = root->Ref();
+    if (auto* toggle = platform::Find("UiPanel/MenuPanel/Canvas/Editor/KinematicToggle"))
+        KinematicToggle = toggle->GetComponent<platform::Toggle>();
     FinalFlag = 0;
     CardDefAmount = 0;
     CardAmount = 0;
+}
+
+void MakeCube::OnFrame() { CheckKinematicToggle(); }
+
+void MakeCube::CheckKinematicToggle() {
+    platform::Toggle* toggle = KinematicToggle.Get();
+    if (!toggle) return;
+    if (toggle->IsOn() && !KinematicFlago) {
+        platform::Log("CheckKinematicToggle True");
+        SetBoardKinematic(true);
+        KinematicFlago = true;
+    } else if (!toggle->IsOn() && KinematicFlago) {
+        // KinematicFlago starts true, so a switch that is off makes one release pass on the first frame.
+        platform::Log("CheckKinematicToggle False");
+        SetBoardKinematic(false);
+        KinematicFlago = false;
+    }
 }
 
 void MakeCube::Start0(int rel) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/scene.h"
+#include "platform/ui.h"
 
 class MakeCube : public platform::Behaviour {
     GLEANER_CLASS(MakeCube);
@@ -26,6 +27,7 @@ class MakeCube : public platform::Behaviour {
     int LayerOnExit = 0;
 
     void OnFirstFrame() override;
+    void OnFrame() override;
     void OnTriggerEnter(platform::Collider& other) override;
     void OnTriggerExit(platform::Collider& other) override;
 
@@ -49,7 +51,11 @@ private:
     /// build stopped at a record it could not place (pieces made before it stay).
     std::optional<int> BuildLevel(const std::string& cleanedText, const std::string& source);
 
+    /// Freezes the board while the editor switch is on, hands it back when it goes off.
+    void CheckKinematicToggle();
+
     platform::ObjectRef MjMastObj;
+    platform::ComponentRef<platform::Toggle> KinematicToggle;
     bool KinematicFlago = true;
     int SelLevel = 0;
     int SelDiff = 0;
