@@ -1,6 +1,7 @@
 // The gleaner binary: the desktop game, or with --headless the scenario runner, the autoplay
 // bot and offscreen screenshots.
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/Desktop.h"
 #include "app/headless/Scenario.h"
 #include "app/headless/ScenarioRunner.h"
 
@@ -20,6 +22,9 @@ struct Options {
     std::string dataDir;
     bool autoplay = false;
     std::string screenshot;
+    std::string at;
+    std::string scene;
+    std::string screenW, screenH;
     bool help = false;
 };
 
@@ -45,10 +50,12 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
-        else if (a == "--difficulty" || a == "--levels" || a == "--at" || a == "--scene") {
+        else if (a == "--at") { if (!value(o.at)) return false; }
+        else if (a == "--scene") { if (!value(o.scene)) return false; }
+        else if (a == "--difficulty" || a == "--levels") {
             if (!value(ignored)) return false;
         } else if (a == "--screen") {
-            if (!value(ignored) || !value(ignored)) return false;
+            if (!value(o.screenW) || !value(o.screenH)) return false;
         } else if (a == "--help" || a == "-h") o.help = true;
         else return error = "unknown option " + a, false;
     }
@@ -91,6 +98,29 @@ int RunScenario(const Options& o) {
     return code;
 }
 
+bool Number(const std::string& text, float& out) {
+    char* end = nullptr;
+    out = std::strtof(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0' && std::isfinite(out);
+}
+
+// The window and screenshot settings; false with `error` set when they do not read.
+bool Desktop(const Options& o, app::DesktopOptions& d, std::string& error) {
+    d.dataDir = o.dataDir;
+    d.offscreen = o.headless;
+    d.scene = o.scene;
+    d.screenshot = o.screenshot;
+    if (!o.screenshot.empty() && !Number(o.at, d.at)) return error = "--screenshot needs --at SECONDS", false;
+    if (!o.screenW.empty()) {
+        float w = 0, h = 0;
+        if (!Number(o.screenW, w) || !Number(o.screenH, h) || w < 1 || h < 1)
+            return error = "--screen needs a width and a height in pixels", false;
+        d.width = static_cast<int>(w);
+        d.height = static_cast<int>(h);
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,7 +136,16 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.headless && !o.scenario.empty()) return RunScenario(o);
+    if (!o.screenshot.empty() || (!o.headless && !o.autoplay)) {
+        app::DesktopOptions d;
+        if (!Desktop(o, d, error)) {
+            std::fprintf(stderr, "gleaner: %s\n", error.c_str());
+            Usage();
+            return 2;
+        }
+        return o.screenshot.empty() ? app::RunDesktop(d) : app::RunScreenshot(d);
+    }
     std::fprintf(stderr, "gleaner: %s is not available yet; --headless --scenario FILE is\n",
-                 o.autoplay ? "--autoplay" : (!o.screenshot.empty() ? "--screenshot" : "the desktop window"));
+                 o.autoplay ? "--autoplay" : "--headless without --scenario");
     return 2;
 }

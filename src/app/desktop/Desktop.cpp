@@ -1,0 +1,322 @@
+#include "app/desktop/Desktop.h"
+
+#include <SDL.h>
+#include <stb_image_write.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "engine/app/Engine.h"
+#include "engine/audio/AudioService.h"
+#include "engine/audio/SdlAudio.h"
+#include "engine/render/GlRenderer.h"
+
+namespace app {
+namespace {
+
+std::filesystem::path GameDataFolder(const std::string& given) {
+    if (!given.empty()) return given;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "gleaner";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "gleaner";
+    return std::filesystem::current_path() / "gleaner-data";
+}
+
+// The language name the game expects, from the locale the desktop session runs in.
+std::string SystemLanguageName() {
+    const char* lang = std::getenv("LC_ALL");
+    if (!lang || !*lang) lang = std::getenv("LC_MESSAGES");
+    if (!lang || !*lang) lang = std::getenv("LANG");
+    std::string l = lang ? lang : "";
+    if (l.rfind("zh", 0) == 0) {
+        bool traditional = l.find("TW") != std::string::npos || l.find("HK") != std::string::npos ||
+                           l.find("MO") != std::string::npos || l.find("Hant") != std::string::npos;
+        return traditional ? "ChineseTraditional" : "ChineseSimplified";
+    }
+    static const std::pair<const char*, const char*> names[] = {
+        {"de", "German"}, {"fr", "French"}, {"es", "Spanish"}, {"it", "Italian"}, {"ja", "Japanese"},
+        {"ko", "Korean"}, {"pt", "Portuguese"}, {"ru", "Russian"}, {"nl", "Dutch"}, {"pl", "Polish"}};
+    for (auto& [code, name] : names)
+        if (l.rfind(code, 0) == 0 && (l.size() == 2 || l[2] == '_' || l[2] == '.')) return name;
+    return "English";
+}
+
+// A fresh folder for a screenshot run, so that it never touches the player's records.
+struct ScratchFolder {
+    std::filesystem::path path;
+    ScratchFolder() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "gleaner-shot-XXXXXX").string();
+        if (char* made = mkdtemp(tmpl.data())) path = made;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+// The SDL window with its GL ES 3.0 context and the renderer on it.
+class Window {
+public:
+    ~Window() {
+        renderer_.reset();
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    bool Open(int width, int height, bool offscreen, bool visible, std::string& error) {
+        if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // A touch reaches the game as a touch; the engine itself lets the first one drive the pointer.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return error = SDL_GetError(), false;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (!visible) flags |= SDL_WINDOW_HIDDEN;
+        window_ = SDL_CreateWindow("Gleaner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        if (!window_) return error = std::string("no window: ") + SDL_GetError(), false;
+        context_ = SDL_GL_CreateContext(window_);
+        if (!context_) return error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError(), false;
+        SDL_GL_SetSwapInterval(1);
+        renderer_ = engine::GlRenderer::Create(error);
+        return renderer_ != nullptr;
+    }
+
+    /// The drawable size in pixels: the screen size the game sees.
+    void DrawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
+    /// Window points to drawable pixels (they differ on high-density screens).
+    float PixelScale() const {
+        int ww = 1, wh = 1, dw = 1, dh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        DrawableSize(dw, dh);
+        return ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
+    }
+    SDL_Window* Sdl() const { return window_; }
+    engine::GlRenderer& Renderer() { return *renderer_; }
+    void Present() { SDL_GL_SwapWindow(window_); }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::unique_ptr<engine::GlRenderer> renderer_;
+};
+
+engine::EngineConfig Config(const std::filesystem::path& dataDir, int w, int h) {
+    engine::EngineConfig config;
+    config.dataDir = dataDir;
+    config.screenWidth = w;
+    config.screenHeight = h;
+    config.language = SystemLanguageName();
+    config.seed = static_cast<uint32_t>(SDL_GetTicks64() ^ static_cast<uint64_t>(::getpid()) * 2654435761u);
+    config.logSink = [](const engine::LogLine& l) {
+        std::fprintf(stderr, "%s%s\n", l.error ? "error: " : "", l.text.c_str());
+    };
+    return config;
+}
+
+std::optional<platform::Key> KeyOf(SDL_Keycode k) {
+    using platform::Key;
+    switch (k) {
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_PAGEUP: return Key::PageUp;
+        case SDLK_PAGEDOWN: return Key::PageDown;
+        case SDLK_q: return Key::Q;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return Key::Escape;
+        default: return std::nullopt;
+    }
+}
+
+int ButtonOf(Uint8 b) { return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1; }
+
+// Hands SDL's events to the engine: input, resizing, and going to and from the background.
+class EventPump {
+public:
+    EventPump(Window& window, engine::Engine& engine) : window_(window), engine_(engine) {}
+
+    /// Handles every waiting event; false when the window was closed.
+    bool Poll(bool wait) {
+        SDL_Event e;
+        bool any = wait ? SDL_WaitEventTimeout(&e, 100) != 0 : SDL_PollEvent(&e) != 0;
+        while (any) {
+            if (!Handle(e)) return false;
+            any = SDL_PollEvent(&e) != 0;
+        }
+        return true;
+    }
+    bool Minimised() const { return minimised_; }
+
+private:
+    bool Handle(const SDL_Event& e) {
+        auto& input = engine_.input();
+        const float scale = window_.PixelScale();
+        auto px = [&](int x, int y, float& ox, float& oy) {
+            ox = static_cast<float>(x) * scale;
+            oy = static_cast<float>(engine_.screenHeight) - static_cast<float>(y) * scale;
+        };
+        float x = 0, y = 0;
+        switch (e.type) {
+            case SDL_QUIT: return false;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                int b = ButtonOf(e.button.button);
+                if (b < 0) break;
+                px(e.button.x, e.button.y, x, y);
+                if (e.type == SDL_MOUSEBUTTONDOWN) input.PointerDown(b, x, y);
+                else input.PointerUp(b, x, y);
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                px(e.motion.x, e.motion.y, x, y);
+                input.PointerMove(x, y);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
+                else
+                    fingers_[e.tfinger.fingerId] = {e.tfinger.x * static_cast<float>(engine_.screenWidth),
+                                                   (1 - e.tfinger.y) * static_cast<float>(engine_.screenHeight), 0};
+                std::vector<platform::Vec3> points;
+                for (auto& [id, p] : fingers_) points.push_back(p);
+                input.SetTouches(points);
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (e.key.repeat) break;
+                if (auto k = KeyOf(e.key.keysym.sym)) {
+                    if (e.type == SDL_KEYDOWN) input.KeyDown(*k);
+                    else input.KeyUp(*k);
+                }
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; engine_.SetBackground(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: engine_.SetBackground(true); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: minimised_ = false; engine_.SetBackground(false); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        window_.DrawableSize(engine_.screenWidth, engine_.screenHeight);
+                        break;
+                    default: break;
+                }
+                break;
+            default: break;
+        }
+        return true;
+    }
+
+    Window& window_;
+    engine::Engine& engine_;
+    std::map<SDL_FingerID, platform::Vec3> fingers_;  // ordered by id: the first finger stays first
+    bool minimised_ = false;
+};
+
+bool WritePng(const std::string& file, int w, int h, const std::vector<uint8_t>& rgba) {
+    stbi_flip_vertically_on_write(1);  // GL's rows run from the bottom up
+    return stbi_write_png(file.c_str(), w, h, 4, rgba.data(), w * 4) != 0;
+}
+
+}  // namespace
+
+int RunDesktop(const DesktopOptions& o) {
+    Window window;
+    std::string error;
+    if (!window.Open(o.width, o.height, false, true, error)) {
+        std::fprintf(stderr, "gleaner: cannot open the game window: %s\n", error.c_str());
+        return 1;
+    }
+    int w = 0, h = 0;
+    window.DrawableSize(w, h);
+    engine::Engine engine(Config(GameDataFolder(o.dataDir), w, h));
+    if (auto* audio = engine.GetService<engine::AudioService>()) audio->SetOutput(engine::OpenSdlAudio());
+    if (!engine.Boot(o.scene.empty() ? engine::Engine::kStartScene : o.scene))
+        std::fprintf(stderr, "gleaner: the scene could not be loaded; the window stays empty\n");
+    EventPump events(window, engine);
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!engine.quitRequested) {
+        if (!events.Poll(events.Minimised())) break;
+        Uint64 now = SDL_GetPerformanceCounter();
+        if (events.Minimised()) {
+            last = now;  // time in the background is not game time
+            continue;
+        }
+        engine.RunFrame(static_cast<float>(static_cast<double>(now - last) / frequency));
+        last = now;
+        if (engine.quitRequested) break;
+        window.Renderer().Render(engine, engine.screenWidth, engine.screenHeight);
+        window.Present();
+    }
+    return 0;
+}
+
+int RunScreenshot(const DesktopOptions& o) {
+    if (o.width <= 0 || o.height <= 0 || o.width > 8192 || o.height > 8192) {
+        std::fprintf(stderr, "gleaner: --screen %d %d is not a usable size\n", o.width, o.height);
+        return 2;
+    }
+    Window window;
+    std::string error;
+    if (!window.Open(o.width, o.height, o.offscreen, !o.offscreen, error)) {
+        std::fprintf(stderr, "gleaner: cannot draw %s: %s\n", o.offscreen ? "offscreen" : "in a window", error.c_str());
+        return 1;
+    }
+    auto target = engine::OffscreenTarget::Create(o.width, o.height, error);
+    if (!target) {
+        std::fprintf(stderr, "gleaner: %s\n", error.c_str());
+        return 1;
+    }
+    ScratchFolder scratch;
+    auto config = Config(o.dataDir.empty() ? scratch.path : std::filesystem::path(o.dataDir), o.width, o.height);
+    config.language = "English";
+    config.seed = 12345;  // the same picture every time
+    config.logSink = [](const engine::LogLine& l) { std::printf("%s: %s\n", l.error ? "error" : "log", l.text.c_str()); };
+    engine::Engine engine(config);
+    if (!engine.Boot(o.scene.empty() ? engine::Engine::kStartScene : o.scene)) {
+        std::fprintf(stderr, "gleaner: no screenshot: the scene could not be loaded\n");
+        return 1;
+    }
+    const int frames = static_cast<int>(std::lround(std::max(0.0f, o.at) * 60.0f));
+    for (int i = 0; i < frames && !engine.quitRequested; ++i) {
+        engine.RunFrame(1.0f / 60.0f);
+        if (!o.offscreen) {
+            // Keep the window alive and showing while the game runs up to the moment.
+            SDL_PumpEvents();
+            target->Bind();
+            window.Renderer().Render(engine, o.width, o.height);
+            int w = 0, h = 0;
+            window.DrawableSize(w, h);
+            target->Show(w, h);
+            window.Present();
+        }
+    }
+    target->Bind();
+    window.Renderer().Render(engine, o.width, o.height);
+    if (!WritePng(o.screenshot, o.width, o.height, target->Read())) {
+        std::fprintf(stderr, "gleaner: cannot write %s\n", o.screenshot.c_str());
+        return 1;
+    }
+    std::printf("screenshot %s: %dx%d at %.2f s, %d draw calls\n", o.screenshot.c_str(), o.width, o.height,
+                static_cast<double>(frames) / 60.0, window.Renderer().DrawCalls());
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,403 @@
+#include "engine/render/GlRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+
+#include "engine/app/Engine.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderService.h"
+#include "platform/log.h"
+
+namespace engine {
+namespace {
+
+// One light from the upper left behind the viewer, with a sky-to-ground ambient: soft, bright
+// shading in which the pastel materials keep their colour.
+constexpr float kLightDir[3] = {0.35f, -0.8f, 0.45f};  // the way the light travels
+constexpr float kLightColor[3] = {0.5f, 0.48f, 0.45f};
+constexpr float kSky[3] = {0.56f, 0.57f, 0.64f};
+constexpr float kGround[3] = {0.42f, 0.38f, 0.42f};
+
+const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    // Rotation times scale: dividing by the squared scale keeps normals right under uneven scale.
+    vec3 s2 = vec3(dot(aModel[0].xyz, aModel[0].xyz), dot(aModel[1].xyz, aModel[1].xyz),
+                   dot(aModel[2].xyz, aModel[2].xyz));
+    vNormal = mat3(aModel) * (aNormal / max(s2, vec3(1e-8)));
+    vWorld = world.xyz;
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kMeshFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uPicture;
+uniform float uHasPicture;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uCamera;
+uniform vec4 uFogColor;
+uniform vec3 uFog;  // start, end, on
+out vec4 outColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec4 base = uColor * mix(vec4(1.0), texture(uPicture, vUv), uHasPicture);
+    float wrap = dot(n, -uLightDir) * 0.5 + 0.5;
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    vec3 toEye = normalize(uCamera - vWorld);
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.18;
+    vec3 lit = base.rgb * (ambient + uLightColor * wrap * wrap) + vec3(rim);
+    float d = length(uCamera - vWorld);
+    float fog = uFog.z * clamp((d - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+    outColor = vec4(mix(lit, uFogColor.rgb, fog), base.a);
+}
+)";
+
+const char* kQuadVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uTransform;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    gl_Position = uTransform * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kQuadFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uPicture;
+uniform float uMode;  // 0 plain, 1 picture, 2 soft round dot
+out vec4 outColor;
+void main() {
+    vec4 c = uColor;
+    if (uMode > 1.5) c.a *= smoothstep(0.5, 0.15, length(vUv - vec2(0.5)));
+    else if (uMode > 0.5) c *= texture(uPicture, vUv);
+    if (c.a <= 0.003) discard;
+    outColor = c;
+}
+)";
+
+GLuint Compile(GLenum type, const char* source, std::string& error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader does not compile: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* vs, const char* fs, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return 0;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("shaders do not link: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+struct GpuMesh {
+    GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
+    std::vector<SubMesh> parts;
+    uint32_t indexCount = 0;
+};
+
+class Renderer final : public GlRenderer {
+public:
+    ~Renderer() override {
+        for (auto& [kind, m] : meshes_) {
+            glDeleteVertexArrays(1, &m.vao);
+            GLuint b[3] = {m.vertices, m.indices, m.instances};
+            glDeleteBuffers(3, b);
+        }
+        for (auto& [path, t] : textures_)
+            if (t) glDeleteTextures(1, &t);
+        glDeleteTextures(1, &white_);
+        glDeleteProgram(meshProgram_);
+        glDeleteProgram(quadProgram_);
+    }
+
+    bool Init(std::string& error) {
+        meshProgram_ = Link(kMeshVertex, kMeshFragment, error);
+        if (!meshProgram_) return false;
+        quadProgram_ = Link(kQuadVertex, kQuadFragment, error);
+        if (!quadProgram_) return false;
+        const uint8_t white[4] = {255, 255, 255, 255};
+        glGenTextures(1, &white_);
+        glBindTexture(GL_TEXTURE_2D, white_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        return glGetError() == GL_NO_ERROR || (error = "GL error while setting up", false);
+    }
+
+    void Render(Engine& engine, int width, int height) override {
+        drawCalls_ = 0;
+        instances_ = 0;
+        auto* render = engine.GetService<RenderService>();
+        if (!render || width <= 0 || height <= 0) return;
+        CameraView camera = MainCameraView(width, height);
+        DrawList list = CollectDrawList(engine.world(), *render, camera);
+        const Fog& fog = render->fog;
+        platform::Color clear = fog.enabled ? fog.color : camera.clearColor;
+
+        glViewport(0, 0, width, height);
+        glDepthMask(GL_TRUE);
+        glClearColor(clear.r, clear.g, clear.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        // Meshes are wound outward in a left-handed world, which is clockwise on screen.
+        glFrontFace(GL_CW);
+        glEnable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+
+        Mat4 viewProjection = camera.projection * camera.view;
+        UseMeshProgram(viewProjection, camera, fog);
+        for (auto& b : list.opaque) DrawBatch(*render, b);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (auto& b : list.transparent) DrawBatch(*render, b);
+
+        glDisable(GL_CULL_FACE);
+        glUseProgram(quadProgram_);
+        for (auto& q : list.quads) DrawQuad(*render, viewProjection * q.model, q.color, q.picture, !q.picture.empty() ? 1 : 2);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glBindVertexArray(0);
+    }
+
+    int DrawCalls() const override { return drawCalls_; }
+    int Instances() const override { return instances_; }
+
+private:
+    GLint U(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+    void UseMeshProgram(const Mat4& viewProjection, const CameraView& camera, const Fog& fog) {
+        glUseProgram(meshProgram_);
+        glUniformMatrix4fv(U(meshProgram_, "uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
+        float l = std::sqrt(kLightDir[0] * kLightDir[0] + kLightDir[1] * kLightDir[1] + kLightDir[2] * kLightDir[2]);
+        glUniform3f(U(meshProgram_, "uLightDir"), kLightDir[0] / l, kLightDir[1] / l, kLightDir[2] / l);
+        glUniform3fv(U(meshProgram_, "uLightColor"), 1, kLightColor);
+        glUniform3fv(U(meshProgram_, "uSky"), 1, kSky);
+        glUniform3fv(U(meshProgram_, "uGround"), 1, kGround);
+        glUniform3f(U(meshProgram_, "uCamera"), camera.position.x, camera.position.y, camera.position.z);
+        glUniform4f(U(meshProgram_, "uFogColor"), fog.color.r, fog.color.g, fog.color.b, 1);
+        glUniform3f(U(meshProgram_, "uFog"), fog.start, fog.end, fog.enabled ? 1.0f : 0.0f);
+        glUniform1i(U(meshProgram_, "uPicture"), 0);
+        colorAt_ = U(meshProgram_, "uColor");
+        hasPictureAt_ = U(meshProgram_, "uHasPicture");
+    }
+
+    void DrawBatch(RenderService& render, const MeshBatch& b) {
+        GpuMesh& m = Mesh(b.kind);
+        GLuint texture = Texture(render, b.picture);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
+        glUniform4f(colorAt_, b.color.r, b.color.g, b.color.b, b.color.a);
+        glUniform1f(hasPictureAt_, texture ? 1.0f : 0.0f);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.models.size() * sizeof(Mat4)), b.models.data(),
+                     GL_STREAM_DRAW);
+        uint32_t first = 0, count = m.indexCount;
+        if (b.part >= 0 && b.part < static_cast<int>(m.parts.size())) {
+            first = m.parts[b.part].first;
+            count = m.parts[b.part].count;
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)),
+                                static_cast<GLsizei>(b.models.size()));
+        ++drawCalls_;
+        instances_ += static_cast<int>(b.models.size());
+    }
+
+    void DrawQuad(RenderService& render, const Mat4& transform, const platform::Color& color,
+                  const std::string& picture, int mode) {
+        GpuMesh& m = Mesh(MeshKind::Quad);
+        GLuint texture = mode == 1 ? Texture(render, picture) : 0;
+        if (mode == 1 && !texture) mode = 0;  // a missing picture shows as its plain colour
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
+        glUniformMatrix4fv(U(quadProgram_, "uTransform"), 1, GL_FALSE, transform.m.data());
+        glUniform4f(U(quadProgram_, "uColor"), color.r, color.g, color.b, color.a);
+        glUniform1f(U(quadProgram_, "uMode"), static_cast<float>(mode));
+        glUniform1i(U(quadProgram_, "uPicture"), 0);
+        glBindVertexArray(m.vao);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m.indexCount), GL_UNSIGNED_INT, nullptr);
+        ++drawCalls_;
+    }
+
+    GpuMesh& Mesh(MeshKind kind) {
+        auto it = meshes_.find(kind);
+        if (it != meshes_.end()) return it->second;
+        MeshData data = BuildMesh(kind);
+        GpuMesh m;
+        m.parts = data.parts;
+        m.indexCount = static_cast<uint32_t>(data.indices.size());
+        glGenVertexArrays(1, &m.vao);
+        glBindVertexArray(m.vao);
+        GLuint b[3];
+        glGenBuffers(3, b);
+        m.vertices = b[0], m.indices = b[1], m.instances = b[2];
+        glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        auto offset = [](std::size_t bytes) { return reinterpret_cast<const void*>(bytes); };
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, u)));
+        glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+        for (int c = 0; c < 4; ++c) {
+            glEnableVertexAttribArray(3 + c);
+            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4), offset(c * 4 * sizeof(float)));
+            glVertexAttribDivisor(3 + c, 1);
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        return meshes_.emplace(kind, m).first->second;
+    }
+
+    GLuint Texture(RenderService& render, const std::string& path) {
+        if (path.empty()) return 0;
+        auto it = textures_.find(path);
+        if (it != textures_.end()) return it->second;
+        GLuint t = 0;
+        if (const Picture* p = render.Materials().GetPicture(path)) {
+            // Pictures are stored top row first; GL's first row is the bottom.
+            std::vector<uint8_t> flipped(p->rgba.size());
+            const std::size_t row = static_cast<std::size_t>(p->width) * 4;
+            for (int y = 0; y < p->height; ++y)
+                std::copy_n(p->rgba.data() + y * row, row, flipped.data() + (p->height - 1 - y) * row);
+            glGenTextures(1, &t);
+            glBindTexture(GL_TEXTURE_2D, t);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p->width, p->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
+        return textures_.emplace(path, t).first->second;
+    }
+
+    GLuint meshProgram_ = 0, quadProgram_ = 0, white_ = 0;
+    GLint colorAt_ = -1, hasPictureAt_ = -1;
+    std::map<MeshKind, GpuMesh> meshes_;
+    std::map<std::string, GLuint> textures_;
+    int drawCalls_ = 0, instances_ = 0;
+};
+
+class Target final : public OffscreenTarget {
+public:
+    Target(int w, int h) : w_(w), h_(h) {}
+    ~Target() override {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &fbo_);
+        GLuint rb[2] = {color_, depth_};
+        glDeleteRenderbuffers(2, rb);
+    }
+    bool Init(std::string& error) {
+        glGenFramebuffers(1, &fbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glGenRenderbuffers(1, &color_);
+        glBindRenderbuffer(GL_RENDERBUFFER, color_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w_, h_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+        glGenRenderbuffers(1, &depth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w_, h_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            error = "the offscreen framebuffer of " + std::to_string(w_) + "x" + std::to_string(h_) + " is not complete";
+            return false;
+        }
+        return true;
+    }
+    void Bind() override { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
+    std::vector<uint8_t> Read() override {
+        std::vector<uint8_t> pixels(static_cast<std::size_t>(w_) * h_ * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w_, h_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+    void Show(int width, int height) override {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w_, h_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    }
+
+private:
+    int w_, h_;
+    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
+    auto r = std::make_unique<Renderer>();
+    if (!r->Init(error)) return nullptr;
+    return r;
+}
+
+std::unique_ptr<OffscreenTarget> OffscreenTarget::Create(int width, int height, std::string& error) {
+    auto t = std::make_unique<Target>(width, height);
+    if (!t->Init(error)) return nullptr;
+    return t;
+}
+
+}  // namespace engine
