@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/EngineFixture.h"
+#include "engine/core/Service.h"
 #include "platform/scene.h"
+#include "platform/scenes.h"
 
 namespace coretest {
 namespace {
@@ -21,6 +23,46 @@ Strings NoSteps(Strings events) {
 }
 
 class FrameLoop : public EngineFixture {};
+
+// A service that writes its calls among the hooks while a test asks it to; every engine in
+// this test program has one, silent unless asked.
+bool gServiceRecords = false;
+
+class RecordingService : public engine::Service {
+public:
+    void BeginFrame() override { Note("begin"); }
+    void FixedStep(float) override { Note("step"); }
+    void BeginGui() override { Note("gui"); }
+    void EndFrame() override { Note("end"); }
+    void SceneUnloading() override { Note("unloading"); }
+    void SceneLoaded(const nlohmann::json&) override { Note("loaded"); }
+
+private:
+    static void Note(const char* what) {
+        if (gServiceRecords) Events().push_back(std::string("service:") + what);
+    }
+};
+
+[[maybe_unused]] const bool gServiceRegistered =
+    engine::RegisterService(1000, [](engine::Engine&) { return std::make_unique<RecordingService>(); });
+
+TEST_F(FrameLoop, ServicesRunBetweenTheHooksInFrameOrder) {
+    gServiceRecords = true;
+    Boot("CoreHooks");
+    EXPECT_EQ(TakeEvents(), (Strings{"service:unloading", "A:create", "B:create", "service:loaded"}));
+    RecorderAt("B")->react = [](CoreRecorder& self, std::string_view hook) {
+        if (hook != "gui") return;
+        platform::Destroy(&self.Object());
+        platform::LoadScene("CoreOther");
+    };
+    Frames(1, 0.02f);
+    gServiceRecords = false;
+    // Removals come before the requested load, and the new scene is built before the frame ends.
+    EXPECT_EQ(TakeEvents(),
+              (Strings{"service:begin", "A:first", "B:first", "A:step", "B:step", "service:step", "A:frame", "B:frame",
+                       "A:after", "B:after", "service:gui", "A:gui", "B:gui", "B:disable", "service:unloading",
+                       "A:disable", "Visitor:create", "service:loaded", "service:end"}));
+}
 
 TEST_F(FrameLoop, HooksRunInFrameOrderAndCreationOrder) {
     Boot("CoreHooks");

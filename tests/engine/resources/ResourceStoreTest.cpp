@@ -1,0 +1,58 @@
+// The resource store: extensionless paths under the assets folder, none and one log line
+// for a missing resource, and paths that cannot climb out of the folder.
+
+#include <gtest/gtest.h>
+
+#include "engine/EngineFixture.h"
+#include "platform/resources.h"
+
+namespace coretest {
+namespace {
+
+class Resources : public EngineFixture {};
+
+TEST_F(Resources, TextByPathAndOneLogLineForAMissingOne) {
+    Boot("CoreHooks");
+    auto text = platform::LoadText("Core/Note");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, "a line of text\nand another\n");
+    EXPECT_TRUE(platform::TemplateExists("Core/Spawn"));
+    EXPECT_FALSE(platform::TemplateExists("Core/Note"));
+    EXPECT_TRUE(Errors().empty()) << "asking whether a template exists logs nothing";
+
+    EXPECT_FALSE(platform::LoadText("Core/Nothing"));
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("Core/Nothing"), std::string::npos) << Errors()[0];
+}
+
+TEST_F(Resources, OverriddenTextWinsForThisRunOnly) {
+    Boot("CoreHooks");
+    engine->resources().OverrideText("Core/Note", "replaced");
+    engine->resources().OverrideText("Core/Added", "new");
+    EXPECT_EQ(*platform::LoadText("Core/Note"), "replaced");
+    EXPECT_EQ(*platform::LoadText("Core/Added"), "new");
+    Boot("CoreHooks");
+    EXPECT_EQ(*platform::LoadText("Core/Note"), "a line of text\nand another\n");
+    EXPECT_FALSE(platform::LoadText("Core/Added"));
+}
+
+TEST_F(Resources, PathsThatLeaveTheAssetsFolderFindNothing) {
+    Boot("CoreHooks");
+    // tests/assets/../CMakeLists.txt exists, and must stay out of reach.
+    for (const char* path : {"../CMakeLists", "Core/../../CMakeLists", "/etc/hostname", "Core//Note", "./Core/Note",
+                             "Core\\Note", ""}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(platform::LoadText(path));
+    }
+    EXPECT_FALSE(platform::TemplateExists("../assets/Core/Spawn"));
+}
+
+TEST(ResourceRoot, FoundFromTheBinaryWithoutBeingTold) {
+    engine::ResourceStore store;
+    store.FindRoot();
+    EXPECT_TRUE(std::filesystem::is_regular_file(store.Root() / "scenes" / "EngineTest.json")) << store.Root();
+    EXPECT_TRUE(store.Read("scenes/EngineTest", ".json"));
+}
+
+}  // namespace
+}  // namespace coretest
