@@ -2,10 +2,10 @@
 """Writes the 360 level files under assets/LevelTab/LevelE|LevelM|LevelH/ from one seed.
 
 Every level is laid along a planned run line: a smooth curve x(z) the collector can follow.
-Collectibles sit in patterns (lines, zig-zags, arcs, rings, clusters, grids) within 2.2
-units of that line, so a collector sweeping about 6 units wide takes all of them; hazards
-(walls with a gap at the line, lanes flanking it, scattered mines) keep at least 6 units
-from it. Counts and hazards grow along each difficulty's play order. The tool checks each
+Collectibles sit in patterns (lines, zig-zags, arcs, rings, clusters, grids) within 1.5
+units of that line, so the collector (3.2 wide, reaching 2.2 to either side of its centre
+with a piece's own collider) takes all of them with room to spare; hazards (walls with a gap
+at the line, lanes flanking it, scattered mines) keep at least 5 units from it. Counts and hazards grow along each difficulty's play order. The tool checks each
 level it makes and refuses to write one that breaks these rules.
 
 Lines are written as the layout tool saves a board: `"S01,0001,000,01700,00000,...,050,*"+`,
@@ -28,8 +28,8 @@ Z_START = 15.0
 FINISH = {0: 300.0, 1: 400.0, 2: 500.0}
 FOLDER = {0: "LevelE", 1: "LevelM", 2: "LevelH"}
 COUNTS = {0: (30, 120), 1: (60, 180), 2: (90, 260)}
-NEAR_LINE = 2.2                   # collectibles stay this close to the line
-HAZARD_CLEARANCE = 6.0            # hazards stay this far from it
+NEAR_LINE = 1.5                   # collectibles stay this close to the line
+HAZARD_CLEARANCE = 5.0            # hazards stay this far from it
 COLLECTIBLES = ["S01", "S02", "S03", "S04", "S05", "S06", "S07", "S08"]
 HAZARDS = ["B01", "B02", "B03", "B04"]
 FACING = {"S03", "S04"}           # coins face the player
@@ -89,7 +89,7 @@ class Level:
 
     def add_collectible(self, name, x, z, rng):
         yaw = 0.0 if name in FACING else round(rng.uniform(0, 359.9), 1)
-        if X_MIN <= x <= X_MAX and self.free(x, z, 1.9):
+        if X_MIN <= x <= X_MAX and self.free(x, z, 1.45):
             self.pieces.append((name, x, z, yaw))
             return True
         return False
@@ -107,9 +107,9 @@ def pattern_offsets(kind, k, za, zb):
     """k (dx, z) places for a pattern over [za, zb]; dx is sideways from the run line."""
     if k <= 0:
         return []
-    length = zb - za
-    single = int(length / 2.1) + 1
-    if kind == "ring" and k <= 6 * max(1, int(length / 5.5)):
+    length = max(zb - za, 0.0)
+    single = int(length / 1.8) + 1
+    if kind == "ring" and length >= 3.0 and k <= 6 * max(1, int(length / 4.5)):
         rings = max(1, math.ceil(k / 6))
         out = []
         for r in range(rings):
@@ -117,7 +117,7 @@ def pattern_offsets(kind, k, za, zb):
             cz = za + (r + 0.5) * length / rings
             for i in range(n):
                 a = 2 * math.pi * i / max(n, 1) + 0.3 * r
-                out.append((2.0 * math.cos(a), cz + 2.0 * math.sin(a)))
+                out.append((1.5 * math.cos(a), cz + 1.5 * math.sin(a)))
         return out
     if kind in ("line", "zigzag", "arc") and k <= single:
         out = []
@@ -127,9 +127,9 @@ def pattern_offsets(kind, k, za, zb):
             if kind == "line":
                 dx = 0.0
             elif kind == "zigzag":
-                dx = 1.8 * (1 - 4 * abs((t * 3) % 1 - 0.5))
+                dx = 1.4 * (1 - 4 * abs((t * 3) % 1 - 0.5))
             else:
-                dx = 2.0 * math.sin(math.pi * t) * (1 if (k % 2) else -1)
+                dx = 1.5 * math.sin(math.pi * t) * (1 if (k % 2) else -1)
             out.append((dx, z))
         return out
     # Grids (and clusters, their tight form) fill rows of up to three across.
@@ -137,9 +137,9 @@ def pattern_offsets(kind, k, za, zb):
     if kind == "cluster":
         columns = 3 if k >= 3 else k
     rows = math.ceil(k / columns)
-    span = (rows - 1) * 2.1 if kind == "cluster" else length
+    span = (rows - 1) * 1.7 if kind == "cluster" else length
     z0 = za + (length - span) / 2
-    across = {1: [0.0], 2: [-1.1, 1.1], 3: [-2.0, 0.0, 2.0]}[columns]
+    across = {1: [0.0], 2: [-0.75, 0.75], 3: [-1.5, 0.0, 1.5]}[columns]
     out = []
     for r in range(rows):
         z = z0 + (0.5 if rows == 1 else r / (rows - 1)) * span
@@ -155,6 +155,9 @@ def split_sections(rng, z_end):
         cuts.append(min(cuts[-1] + rng.uniform(12, 26), z_end))
     if cuts[-1] < z_end:
         cuts.append(z_end)
+    # A sliver at the end joins the section before it.
+    if len(cuts) > 2 and cuts[-1] - cuts[-2] < 10:
+        del cuts[-2]
     return list(zip(cuts, cuts[1:]))
 
 
