@@ -98,8 +98,9 @@ def carrier():
 def camera_rig():
     cam = obj("MainCamera", [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.5, "farClip": 900,
                               "clearColor": [0.69, 0.73, 0.89, 1]}],
-              tag="MainCamera", position=[0, 0, -46], rotation=[25, 0, 0])
-    pivot = obj("Pivot", position=[0, 30, 0], children=[cam])
+              tag="MainCamera", position=[0, 0, -58], rotation=[20, 0, 0])
+    # High and far enough back that the whole width of the track shows at the controlled object.
+    pivot = obj("Pivot", position=[0, 34, 0], children=[cam])
     return obj("CameraRig", [
         {"type": "OrbitRigCam", "m_Target": "MastForward", "m_AutoTargetPlayer": False, "m_MoveSpeed": 4},
         {"type": "CamWallGuard"},
@@ -108,9 +109,10 @@ def camera_rig():
 
 def background():
     # Lies flat under the board, facing up: the camera looks down on it past the table's sides.
+    # The picture is 10.8 x 19.2 units; the scale spreads it under the whole track.
     return obj("Background", children=[
-        obj("play_back", [{"type": "SpriteRenderer", "picture": "Main/p1/play_back", "color": WHITE,
-                           "size": [900, 1600, 0]}], position=[17, -30, 500], rotation=[90, 0, 0])])
+        obj("play_back", [{"type": "SpriteRenderer", "picture": "Main/p1/play_back", "color": WHITE}],
+            position=[17, -25, 480], rotation=[90, 0, 0], scale=[90, 60, 1])])
 
 
 # ---- The display -----------------------------------------------------------------------------
