@@ -9,14 +9,12 @@
 namespace engine {
 namespace {
 
-std::string Pixels(float x, float y) {
-    return std::to_string(std::lround(x)) + " " + std::to_string(std::lround(y));
-}
+std::string Pixels(float x, float y) { return std::to_string(std::lround(x)) + " " + std::to_string(std::lround(y)); }
 
 constexpr std::pair<platform::Key, const char*> kKeys[] = {
-    {platform::Key::Up, "Up"},         {platform::Key::Down, "Down"},         {platform::Key::Right, "Right"},
-    {platform::Key::Left, "Left"},     {platform::Key::PageUp, "PageUp"},     {platform::Key::PageDown, "PageDown"},
-    {platform::Key::Q, "Q"},           {platform::Key::Escape, "Escape"},
+    {platform::Key::Up, "Up"},     {platform::Key::Down, "Down"},     {platform::Key::Right, "Right"},
+    {platform::Key::Left, "Left"}, {platform::Key::PageUp, "PageUp"}, {platform::Key::PageDown, "PageDown"},
+    {platform::Key::Q, "Q"},       {platform::Key::Escape, "Escape"},
 };
 
 }  // namespace

@@ -69,12 +69,12 @@ TEST_F(FrameLoop, HooksRunInFrameOrderAndCreationOrder) {
     // The inactive H is built but gets no hook at all.
     EXPECT_EQ(TakeEvents(), (Strings{"A:create", "B:create"}));
     Frames(1, kTwoSteps);
-    EXPECT_EQ(TakeEvents(), (Strings{"A:first", "B:first", "A:step", "B:step", "A:step", "B:step", "A:frame",
-                                     "B:frame", "A:after", "B:after", "A:gui", "B:gui"}));
+    EXPECT_EQ(TakeEvents(), (Strings{"A:first", "B:first", "A:step", "B:step", "A:step", "B:step", "A:frame", "B:frame",
+                                     "A:after", "B:after", "A:gui", "B:gui"}));
     // The 0.01 s left over and this frame's 0.01 s make one more step; no second first frame.
     Frames(1, 0.01f);
-    EXPECT_EQ(TakeEvents(), (Strings{"A:step", "B:step", "A:frame", "B:frame", "A:after", "B:after", "A:gui",
-                                     "B:gui"}));
+    EXPECT_EQ(TakeEvents(),
+              (Strings{"A:step", "B:step", "A:frame", "B:frame", "A:after", "B:after", "A:gui", "B:gui"}));
     Frames(1, 0.005f);
     EXPECT_EQ(TakeEvents(), (Strings{"A:frame", "B:frame", "A:after", "B:after", "A:gui", "B:gui"}));
 }
@@ -92,10 +92,11 @@ TEST_F(FrameLoop, BehaviourCreatedDuringFrameStartsOnTheNext) {
     };
     Frames(1);
     // C is created at once, but neither the rest of this frame nor its GUI pass reach it.
-    EXPECT_EQ(NoSteps(TakeEvents()), (Strings{"A:frame", "C:create", "B:frame", "A:after", "B:after", "A:gui", "B:gui"}));
+    EXPECT_EQ(NoSteps(TakeEvents()),
+              (Strings{"A:frame", "C:create", "B:frame", "A:after", "B:after", "A:gui", "B:gui"}));
     Frames(1);
-    EXPECT_EQ(NoSteps(TakeEvents()), (Strings{"C:first", "A:frame", "B:frame", "C:frame", "A:after", "B:after", "C:after",
-                                     "A:gui", "B:gui", "C:gui"}));
+    EXPECT_EQ(NoSteps(TakeEvents()), (Strings{"C:first", "A:frame", "B:frame", "C:frame", "A:after", "B:after",
+                                              "C:after", "A:gui", "B:gui", "C:gui"}));
 }
 
 TEST_F(FrameLoop, BehaviourCreatedDuringFirstFrameWaitsForTheNextFrame) {
@@ -108,7 +109,7 @@ TEST_F(FrameLoop, BehaviourCreatedDuringFirstFrameWaitsForTheNextFrame) {
     TakeEvents();
     Frames(1);
     EXPECT_EQ(NoSteps(TakeEvents()), (Strings{"A:first", "C:create", "B:first", "A:frame", "B:frame", "A:after",
-                                     "B:after", "A:gui", "B:gui"}));
+                                              "B:after", "A:gui", "B:gui"}));
     Frames(1);
     EXPECT_EQ(TakeEvents().front(), "C:first");
 }
@@ -127,8 +128,8 @@ TEST_F(FrameLoop, BehaviourCreatedAndRemovedInTheSameFrameGetsNoFrameHooks) {
         self.react = nullptr;
     };
     Frames(1);
-    EXPECT_EQ(NoSteps(TakeEvents()), (Strings{"A:frame", "D:create", "B:frame", "A:after", "B:after", "A:gui", "B:gui",
-                                     "D:disable"}));
+    EXPECT_EQ(NoSteps(TakeEvents()),
+              (Strings{"A:frame", "D:create", "B:frame", "A:after", "B:after", "A:gui", "B:gui", "D:disable"}));
     EXPECT_FALSE(made);
     Frames(2);
     for (auto& e : TakeEvents()) EXPECT_NE(e.substr(0, 2), "D:") << e;
@@ -152,7 +153,7 @@ TEST_F(FrameLoop, RemovalDuringIterationTakesEffectAtTheEndOfTheFrame) {
     };
     Frames(1);
     EXPECT_EQ(NoSteps(TakeEvents()), (Strings{"A:frame", "B:frame", "C:frame", "A:after", "B:after", "C:after", "A:gui",
-                                     "B:gui", "C:gui", "B:disable", "A:disable", "C:disable"}));
+                                              "B:gui", "C:gui", "B:disable", "A:disable", "C:disable"}));
     EXPECT_EQ(platform::Find("A"), nullptr);
     EXPECT_EQ(platform::Find("B"), nullptr);
     EXPECT_EQ(platform::Find("C"), nullptr);
@@ -173,11 +174,12 @@ TEST_F(FrameLoop, InactiveObjectGetsNoHooksAndALateFirstFrameInItsPlace) {
         self.react = nullptr;
     };
     Frames(1);
-    EXPECT_EQ(NoSteps(TakeEvents()), (Strings{"A:frame", "H:create", "B:frame", "A:after", "B:after", "A:gui", "B:gui"}));
+    EXPECT_EQ(NoSteps(TakeEvents()),
+              (Strings{"A:frame", "H:create", "B:frame", "A:after", "B:after", "A:gui", "B:gui"}));
     // H was built between A and B, so it runs between them once it has had its first frame.
     Frames(1);
-    EXPECT_EQ(NoSteps(TakeEvents()), (Strings{"H:first", "A:frame", "H:frame", "B:frame", "A:after", "H:after", "B:after",
-                                     "A:gui", "H:gui", "B:gui"}));
+    EXPECT_EQ(NoSteps(TakeEvents()), (Strings{"H:first", "A:frame", "H:frame", "B:frame", "A:after", "H:after",
+                                              "B:after", "A:gui", "H:gui", "B:gui"}));
 
     platform::Find("H")->SetActive(false);
     EXPECT_EQ(NoSteps(TakeEvents()), (Strings{"H:disable"}));
@@ -186,8 +188,8 @@ TEST_F(FrameLoop, InactiveObjectGetsNoHooksAndALateFirstFrameInItsPlace) {
     // Coming back is neither a new creation nor a new first frame.
     engine->world().FindAny("H")->SetActive(true);
     Frames(1);
-    EXPECT_EQ(NoSteps(TakeEvents()), (Strings{"A:frame", "H:frame", "B:frame", "A:after", "H:after", "B:after", "A:gui",
-                                     "H:gui", "B:gui"}));
+    EXPECT_EQ(NoSteps(TakeEvents()),
+              (Strings{"A:frame", "H:frame", "B:frame", "A:after", "H:after", "B:after", "A:gui", "H:gui", "B:gui"}));
 }
 
 TEST_F(FrameLoop, ChildOfInactiveParentWaitsForTheParent) {

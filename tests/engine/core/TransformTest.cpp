@@ -44,8 +44,8 @@ float CircleDistance(float a, float b) {
 
 struct EulerCase {
     Vec3 in;
-    Vec3 out;       // the angles read back
-    bool ambiguous; // looking straight up or down: only the turn itself is unique
+    Vec3 out;        // the angles read back
+    bool ambiguous;  // looking straight up or down: only the turn itself is unique
 };
 
 TEST(Euler, RoundTripsReadBackInRange) {

@@ -27,8 +27,9 @@ TEST_F(DataFolder, PlainNamesAreWrittenAndReadBack) {
 
 TEST_F(DataFolder, NamesThatCouldLeaveTheFolderAreRefused) {
     Boot("CoreHooks");
-    const char* names[] = {"../escape.txt", "..", ".", "", "sub/file.txt", "/tmp/absolute.txt",
-                           "back\\slash.txt", ".hidden", "C:drive.txt", "./here.txt"};
+    const char* names[] = {
+        "../escape.txt",   "..",      ".",           "",          "sub/file.txt", "/tmp/absolute.txt",
+        "back\\slash.txt", ".hidden", "C:drive.txt", "./here.txt"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         std::size_t before = Errors().size();

@@ -21,9 +21,7 @@ std::string ReadAll(const std::filesystem::path& p) {
     return ss.str();
 }
 
-void WriteAll(const std::filesystem::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
+void WriteAll(const std::filesystem::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 class Prefs : public EngineFixture {};
 

@@ -39,8 +39,8 @@ TEST_F(Resources, OverriddenTextWinsForThisRunOnly) {
 TEST_F(Resources, PathsThatLeaveTheAssetsFolderFindNothing) {
     Boot("CoreHooks");
     // tests/assets/../CMakeLists.txt exists, and must stay out of reach.
-    for (const char* path : {"../CMakeLists", "Core/../../CMakeLists", "/etc/hostname", "Core//Note", "./Core/Note",
-                             "Core\\Note", ""}) {
+    for (const char* path :
+         {"../CMakeLists", "Core/../../CMakeLists", "/etc/hostname", "Core//Note", "./Core/Note", "Core\\Note", ""}) {
         SCOPED_TRACE(path);
         EXPECT_FALSE(platform::LoadText(path));
     }
