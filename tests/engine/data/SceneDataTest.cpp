@@ -51,6 +51,20 @@ TEST_F(SceneData, TemplateCopyPointsAtItselfAndGetsItsHooks) {
     EXPECT_NE(Errors().back().find("Core/Missing"), std::string::npos) << Errors().back();
 }
 
+TEST_F(SceneData, BadOrSelfContainingTemplateGivesNoneAndSaysWhere) {
+    Boot("CoreHooks");
+    std::size_t objects = engine->world().ObjectCount();
+    EXPECT_EQ(platform::Instantiate("Core/Broken"), nullptr);
+    ASSERT_FALSE(Errors().empty());
+    EXPECT_NE(Errors().back().find("Broken.json: object 'Broken/Part': unknown field 'Nope'"), std::string::npos)
+        << Errors().back();
+    EXPECT_EQ(platform::Instantiate("Core/Loop"), nullptr);
+    bool said = false;
+    for (auto& e : Errors()) said = said || e.find("Loop.json: template contains itself") != std::string::npos;
+    EXPECT_TRUE(said);
+    EXPECT_EQ(engine->world().ObjectCount(), objects);
+}
+
 struct BadScene {
     const char* scene;
     std::vector<const char*> mentions;  // in the one error line about the fault
@@ -62,6 +76,7 @@ TEST_F(SceneData, BadSceneIsRefusedNamingFileObjectAndFieldAndTheGameStaysInItsS
         {"CoreBadField", {"CoreBadField.json", "Shelf/Crate", "'Lable'", "CoreRecorder"}},
         {"CorePrivateField", {"CorePrivateField.json", "Shelf/Crate", "'Secret'", "private"}},
         {"CoreWrongValue", {"CoreWrongValue.json", "Shelf/Crate", "'Speed'", "a number"}},
+        {"CoreBadTemplate", {"Broken.json", "Broken/Part", "'Nope'"}},
         {"CoreCutShort", {"CoreCutShort.json"}},
         {"CoreNoSuchScene", {"CoreNoSuchScene"}},
     };
