@@ -15,19 +15,6 @@
 namespace engine {
 namespace {
 
-// Pixels of a sprite's picture per world unit.
-constexpr float kPixelsPerUnit = 100.0f;
-
-template <class T>
-T FieldOr(const platform::Component& c, const char* name, T fallback) {
-    const platform::ClassInfo* cls = platform::FindClass(c.TypeName());
-    const platform::FieldInfo* f = cls ? cls->Field(name) : nullptr;
-    if (!f) return fallback;
-    platform::Value v = f->get(c);
-    if (auto* t = std::get_if<T>(&v)) return *t;
-    return fallback;
-}
-
 struct Gatherer {
     RenderService& render;
     const CameraView& camera;
@@ -67,18 +54,9 @@ struct Gatherer {
         }
     }
 
-    void Sprite(const platform::Component& s, platform::GameObject& o, const Mat4& model) {
-        std::string picture = FieldOr<std::string>(s, "picture", "");
-        platform::Color color = FieldOr<platform::Color>(s, "color", platform::Color{});
-        float w = 1, h = 1;
-        if (!picture.empty()) {
-            if (const Picture* p = render.Materials().GetPicture(picture)) {
-                w = p->width / kPixelsPerUnit;
-                h = p->height / kPixelsPerUnit;
-            }
-        }
-        Mat4 size = Mat4::Pose({}, {}, {w, h, 1});
-        list.quads.push_back({model * size, color, picture, FieldOr<int>(s, "sortingOrder", 0), Depth(o.Position())});
+    void Sprite(const platform::SpriteRenderer& s, platform::GameObject& o, const Mat4& model) {
+        Mat4 size = Mat4::Pose({}, {}, {s.size.x, s.size.y, 1});
+        list.quads.push_back({model * size, s.color, s.picture, 0, Depth(o.Position())});
     }
 
     void Particles(const platform::ParticleEffect& e) {
@@ -107,7 +85,9 @@ struct Gatherer {
             if (!c->Enabled()) continue;
             if (auto* r = dynamic_cast<platform::MeshRenderer*>(c.get())) Mesh(*r, pose());
             else if (auto* e = dynamic_cast<platform::ParticleEffect*>(c.get())) Particles(*e);
-            else if (c->TypeName() == "SpriteRenderer") Sprite(*c, *o, pose());
+            else if (auto* s = dynamic_cast<platform::SpriteRenderer*>(c.get())) Sprite(*s, *o, pose());
+            else if (auto* t = dynamic_cast<platform::Text3D*>(c.get()); t && !t->text.empty())
+                list.texts.push_back({pose(), t->Quads()});
         }
         for (auto* child : o->Children()) Visit(child);
     }

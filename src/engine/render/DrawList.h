@@ -9,6 +9,7 @@
 #include "engine/render/Matrix.h"
 #include "engine/render/Mesh.h"
 #include "platform/types.h"
+#include "platform/ui.h"
 
 namespace engine {
 
@@ -44,10 +45,17 @@ struct QuadItem {
     float depth = 0;      ///< distance along the camera's view, for back-to-front order
 };
 
+/// A 3D text: glyph quads (four vertices each) in its object's space, coloured per vertex.
+struct WorldText {
+    Mat4 model;
+    std::vector<platform::UiVertex> quads;
+};
+
 struct DrawList {
     std::vector<MeshBatch> opaque;
     std::vector<MeshBatch> transparent;
     std::vector<QuadItem> quads;  ///< in drawing order
+    std::vector<WorldText> texts;
     int Instances() const;
 };
 

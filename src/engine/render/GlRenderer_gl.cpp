@@ -9,6 +9,8 @@
 #include "engine/app/Engine.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderService.h"
+#include "engine/ui/FontAtlas.h"
+#include "engine/ui/UiSystem.h"
 #include "platform/log.h"
 
 namespace engine {
@@ -99,6 +101,42 @@ void main() {
 }
 )";
 
+// Interface and 3D text: screen pixels (or object space for 3D text), coloured per vertex.
+const char* kUiVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uTransform;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uTransform * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uPicture;
+uniform float uMode;  // 0 plain, 1 picture, 2 glyph coverage in the red channel
+out vec4 outColor;
+void main() {
+    vec4 c = vColor;
+    if (uMode > 1.5) {
+        // A touch of extra weight and a soft edge keep small type round and readable.
+        float cover = texture(uPicture, vUv).r;
+        c.a *= smoothstep(0.08, 0.62, cover);
+    } else if (uMode > 0.5) {
+        c *= texture(uPicture, vUv);
+    }
+    if (c.a <= 0.003) discard;
+    outColor = c;
+}
+)";
+
 GLuint Compile(GLenum type, const char* source, std::string& error) {
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &source, nullptr);
@@ -160,6 +198,10 @@ public:
         glDeleteTextures(1, &white_);
         glDeleteProgram(meshProgram_);
         glDeleteProgram(quadProgram_);
+        glDeleteProgram(uiProgram_);
+        glDeleteTextures(1, &font_);
+        glDeleteVertexArrays(1, &uiVao_);
+        glDeleteBuffers(1, &uiBuffer_);
     }
 
     bool Init(std::string& error) {
@@ -167,6 +209,20 @@ public:
         if (!meshProgram_) return false;
         quadProgram_ = Link(kQuadVertex, kQuadFragment, error);
         if (!quadProgram_) return false;
+        uiProgram_ = Link(kUiVertex, kUiFragment, error);
+        if (!uiProgram_) return false;
+        glGenVertexArrays(1, &uiVao_);
+        glGenBuffers(1, &uiBuffer_);
+        glBindVertexArray(uiVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
+        const GLsizei stride = sizeof(UiGpuVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(5 * sizeof(float)));
+        glBindVertexArray(0);
         const uint8_t white[4] = {255, 255, 255, 255};
         glGenTextures(1, &white_);
         glBindTexture(GL_TEXTURE_2D, white_);
@@ -208,6 +264,17 @@ public:
         glDisable(GL_CULL_FACE);
         glUseProgram(quadProgram_);
         for (auto& q : list.quads) DrawQuad(*render, viewProjection * q.model, q.color, q.picture, !q.picture.empty() ? 1 : 2);
+        glUseProgram(uiProgram_);
+        for (auto& t : list.texts) {
+            batch_.clear();
+            AddQuads(t.quads);
+            Flush(viewProjection * t.model, 2, Font());
+        }
+
+        // The interface goes over the whole scene.
+        glDisable(GL_DEPTH_TEST);
+        if (auto* ui = engine.GetService<UiSystem>()) DrawInterface(*render, *ui, width, height);
+        glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glBindVertexArray(0);
@@ -218,6 +285,75 @@ public:
 
 private:
     GLint U(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+    struct UiGpuVertex {
+        float x, y, z, u, v, r, g, b, a;
+    };
+
+    // Two triangles per quad of four corners (bottom-left, top-left, top-right, bottom-right).
+    void AddQuads(const std::vector<platform::UiVertex>& quads) {
+        static constexpr int kCorners[6] = {0, 1, 2, 2, 3, 0};
+        for (std::size_t q = 0; q + 3 < quads.size(); q += 4)
+            for (int k : kCorners) {
+                const auto& v = quads[q + k];
+                batch_.push_back({v.position.x, v.position.y, v.position.z, v.u, v.v, v.color.r, v.color.g,
+                                  v.color.b, v.color.a});
+            }
+    }
+
+    void Flush(const Mat4& transform, int mode, GLuint texture) {
+        if (batch_.empty()) return;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
+        glUniformMatrix4fv(U(uiProgram_, "uTransform"), 1, GL_FALSE, transform.m.data());
+        glUniform1f(U(uiProgram_, "uMode"), static_cast<float>(texture ? mode : 0));
+        glUniform1i(U(uiProgram_, "uPicture"), 0);
+        glBindVertexArray(uiVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(UiGpuVertex)), batch_.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
+        ++drawCalls_;
+        batch_.clear();
+    }
+
+    // Canvas graphics in their order; neighbours that share a texture go in one draw.
+    void DrawInterface(RenderService& render, UiSystem& ui, int width, int height) {
+        const Mat4 pixels = Mat4::Pixels(static_cast<float>(width), static_cast<float>(height));
+        glUseProgram(uiProgram_);
+        int mode = -1;
+        GLuint texture = 0;
+        for (const UiDrawItem& item : ui.DrawList()) {
+            int m = item.text ? 2 : item.picture.empty() ? 0 : 1;
+            GLuint t = m == 2 ? Font() : m == 1 ? Texture(render, item.picture) : 0;
+            if (m != mode || t != texture) {
+                Flush(pixels, mode, texture);
+                mode = m;
+                texture = t;
+            }
+            AddQuads(item.vertices);
+        }
+        Flush(pixels, mode, texture);
+    }
+
+    GLuint Font() {
+        if (font_) return font_;
+        const FontAtlas& atlas = FontAtlas::Get();
+        const int n = FontAtlas::kSize;
+        // The atlas's row 0 is its top; texture coordinates count v up from its bottom row.
+        std::vector<uint8_t> flipped(atlas.Bitmap().size());
+        for (int y = 0; y < n; ++y)
+            std::copy_n(atlas.Bitmap().data() + y * n, n, flipped.data() + (n - 1 - y) * n);
+        glGenTextures(1, &font_);
+        glBindTexture(GL_TEXTURE_2D, font_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, n, n, 0, GL_RED, GL_UNSIGNED_BYTE, flipped.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return font_;
+    }
 
     void UseMeshProgram(const Mat4& viewProjection, const CameraView& camera, const Fog& fog) {
         glUseProgram(meshProgram_);
@@ -333,7 +469,8 @@ private:
         return textures_.emplace(path, t).first->second;
     }
 
-    GLuint meshProgram_ = 0, quadProgram_ = 0, white_ = 0;
+    GLuint meshProgram_ = 0, quadProgram_ = 0, uiProgram_ = 0, white_ = 0, font_ = 0, uiVao_ = 0, uiBuffer_ = 0;
+    std::vector<UiGpuVertex> batch_;
     GLint colorAt_ = -1, hasPictureAt_ = -1;
     std::map<MeshKind, GpuMesh> meshes_;
     std::map<std::string, GLuint> textures_;
