@@ -92,10 +92,13 @@ std::vector<LevelRecord> ReadRecords(std::string_view cleanedText) {
     return records;
 }
 
-std::string RecordCode(std::string_view name) {
+bool HasRecordCode(std::string_view name) {
     std::vector<std::string_view> parts = SplitAt(name, ',');
-    if (parts.size() >= 2 && parts[1].size() == 3) return std::string(parts[1]);
-    return "000";
+    return parts.size() >= 2 && parts[1].size() == 3;
+}
+
+std::string RecordCode(std::string_view name) {
+    return HasRecordCode(name) ? std::string(SplitAt(name, ',')[1]) : std::string("000");
 }
 
 std::string PadNumber(long long value, int digits) {

@@ -77,7 +77,9 @@ struct PieceSnapshot {
 /// Stored scale steps per unit of local scale: the writer stores scale × 50 so a saved layout loads back at its own scale.
 inline constexpr float kWrittenScaleSteps = 50.0f;
 
-/// The field-2 code of an object name: its second comma-separated part when that has exactly three characters, else "000".
+/// Whether an object name carries a code: a second comma-separated part of exactly three characters.
+bool HasRecordCode(std::string_view name);
+/// The field-2 code of an object name: its code when it has one, else "000".
 std::string RecordCode(std::string_view name);
 /// `value` in decimal with at least `digits` digits, zero-padded, a minus sign before the digits when negative.
 std::string PadNumber(long long value, int digits);

@@ -94,8 +94,7 @@ void MakeCube::OnButton_Save(int) {
                 platform::Log("DemoSaveMastObjsData skipped " + name + ": a template name needs three characters");
                 continue;
             }
-            std::vector<std::string_view> parts = levels::SplitAt(name, ',');
-            if (parts.size() >= 2 && parts[1].size() == 3) platform::Log("strs.Length 3");
+            if (levels::HasRecordCode(name)) platform::Log("strs.Length 3");
             std::string line = levels::WriteRecordLine(
                 {name, child->Position(), child->EulerAngles(), child->LocalScale()}, number);
             platform::Log("str " + line);
@@ -163,11 +162,11 @@ std::optional<int> MakeCube::BuildLevel(const std::string& cleanedText, const st
             case levels::RecordKind::Ignored:
                 continue;
             case levels::RecordKind::Truncated:
-                platform::Log("MakeCube: " + where + " has " + std::to_string(record.fieldCount) +
-                              " fields of 12; skipped");
+                platform::LogError("MakeCube: " + where + " has " + std::to_string(record.fieldCount) +
+                                   " fields of 12; skipped");
                 continue;
             case levels::RecordKind::Unnamed:
-                platform::Log("MakeCube: " + where + " names no template; skipped");
+                platform::LogError("MakeCube: " + where + " names no template; skipped");
                 continue;
             case levels::RecordKind::Piece:
                 break;
