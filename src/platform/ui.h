@@ -284,15 +284,18 @@ private:
 
 // ---- World-space widgets ----------------------------------------------------------------------
 
-/// A picture drawn as a flat quad in the world, facing the object's -z (toward a camera behind it).
+/// A picture drawn as a flat quad in the world, centred on the object, facing its -z (toward a
+/// camera behind it).
 class SpriteRenderer : public Component {
     GLEANER_CLASS(SpriteRenderer);
-    /// Resource path of the picture; empty for a plain quad of the colour.
+    /// Resource path of the picture; empty for a plain unit quad of the colour.
     std::string picture;
     /// Tint; alpha fades.
     Color color;
-    /// Width and height in the object's local units, centred on the object; z unused.
-    Vec3 size{1, 1, 0};
+    /// Width and height in the object's local units; zero: the picture's own, 100 pixels to the unit.
+    Vec3 size;
+    /// Sprites with a higher order draw over lower ones.
+    int sortingOrder = 0;
 
     /// The picture's resource path.
     const std::string& Picture() const { return picture; }

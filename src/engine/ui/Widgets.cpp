@@ -61,7 +61,8 @@ GLEANER_REGISTER(ScrollView) {
 GLEANER_REGISTER(SpriteRenderer) {
     c.Field("picture", &SpriteRenderer::picture, Access::Public)
         .Field("color", &SpriteRenderer::color, Access::Public)
-        .Field("size", &SpriteRenderer::size, Access::Public);
+        .Field("size", &SpriteRenderer::size, Access::Public)
+        .Field("sortingOrder", &SpriteRenderer::sortingOrder, Access::Public);
 }
 
 GLEANER_REGISTER(Text3D) {
