@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/resources/ResourceStore.h"
 #include "levels/LevelRecords.h"
@@ -67,6 +70,98 @@ TEST(LevelContent, EveryLevelParsesAndStaysOnItsTrack) {
     }
     for (const std::string& name : templates) EXPECT_TRUE(store.Exists("Fbx/" + name, ".json")) << name;
     EXPECT_EQ(templates.size(), 12u);
+}
+
+// The best a steering player can do on a level, on a grid of collector positions: one row per
+// unit forward, x in quarter units across the collector's reach (0 to 34), at most 0.6 units
+// sideways per unit forward. The collector is the play scene's trigger box (3.2 wide); a
+// collectible (collider radius 0.6) is taken when it comes within 2 units sideways at its row, and
+// a hazard (a 1.3 box) must stay 2.5 units away sideways while within 2.75 forward, which leaves
+// room for the sweep between rows. The result is the most collectibles a hazard-free run takes,
+// or -1 when every run touches a hazard.
+int BestSafeRun(const std::vector<levels::LevelPiece>& pieces, float finishZ) {
+    constexpr float kStepX = 0.25f;
+    constexpr int kColumns = 137;  // x = 0 .. 34
+    constexpr int kReach = 2;      // 0.5 units sideways per row
+    const int rows = static_cast<int>(finishZ) + 1;
+    std::vector<std::vector<bool>> blocked(rows, std::vector<bool>(kColumns, false));
+    std::vector<std::vector<int>> gain(rows, std::vector<int>(kColumns, 0));
+    for (const levels::LevelPiece& p : pieces) {
+        for (int c = 0; c < kColumns; ++c) {
+            const float x = static_cast<float>(c) * kStepX;
+            if (p.Counted()) {
+                int row = static_cast<int>(std::lround(p.position.z));
+                if (row >= 0 && row < rows && std::fabs(p.position.x - x) <= 2.0f) ++gain[row][c];
+            } else if (std::fabs(p.position.x - x) < 2.5f) {
+                for (int row = std::max(0, static_cast<int>(p.position.z - 2.75f));
+                     row <= std::min(rows - 1, static_cast<int>(p.position.z + 2.75f) + 1); ++row)
+                    if (std::fabs(p.position.z - static_cast<float>(row)) < 2.75f) blocked[row][c] = true;
+            }
+        }
+    }
+    std::vector<int> best(kColumns, -1), next(kColumns);
+    best[68] = 0;  // the carrier starts at x = 17
+    for (int row = 1; row < rows; ++row) {
+        std::fill(next.begin(), next.end(), -1);
+        for (int c = 0; c < kColumns; ++c) {
+            if (blocked[row][c]) continue;
+            for (int from = std::max(0, c - kReach); from <= std::min(kColumns - 1, c + kReach); ++from)
+                if (best[from] >= 0) next[c] = std::max(next[c], best[from] + gain[row][c]);
+        }
+        best.swap(next);
+    }
+    return *std::max_element(best.begin(), best.end());
+}
+
+levels::LevelPiece Piece(const char* name, float x, float z) { return {name, {x, 0, z}, {}, {1, 1, 1}}; }
+
+std::vector<levels::LevelPiece> Wall(float z, float gapFrom, float gapTo) {
+    std::vector<levels::LevelPiece> out;
+    for (float x = 0; x <= 34; x += 2)
+        if (x < gapFrom || x > gapTo) out.push_back(Piece("B01", x, z));
+    return out;
+}
+
+TEST(LevelContent, SafeRunSeesWallsGapsAndReach) {
+    auto with = [](std::vector<levels::LevelPiece> a, std::vector<levels::LevelPiece> b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        const char* what;
+        std::vector<levels::LevelPiece> pieces;
+        int best;
+    } cases[] = {
+        {"an empty board", {}, 0},
+        {"a wall without a gap", Wall(100, 99, 99), -1},
+        {"a collectible in the gap", with(Wall(100, 12, 22), {Piece("S01", 17, 100)}), 1},
+        {"a gap too narrow to pass", with(Wall(100, 15, 17), {Piece("S01", 16, 100)}), -1},
+        {"two collectibles too far apart at once", {Piece("S01", 5, 50), Piece("S02", 29, 50)}, 1},
+        {"the same two, far enough apart to steer between", {Piece("S01", 5, 50), Piece("S02", 29, 100)}, 2},
+        {"a collectible guarded by a hazard", {Piece("S01", 17, 60), Piece("B02", 17, 61)}, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BestSafeRun(c.pieces, 300), c.best) << c.what;
+}
+
+TEST(LevelContent, EveryLevelHasASafeRunToThreeStars) {
+    engine::ResourceStore store;
+    store.FindRoot();
+    for (const Difficulty& d : kDifficulties) {
+        for (int index = 0; index < 120; ++index) {
+            const std::string path = TableName::LevelPath(d.difficulty, index);
+            std::vector<levels::LevelPiece> pieces;
+            int counted = 0;
+            for (const levels::LevelRecord& r : levels::ReadRecords(levels::CleanLevelResource(*store.Read(path, ".txt", false)))) {
+                if (r.kind != levels::RecordKind::Piece) continue;
+                pieces.push_back(r.piece);
+                counted += r.piece.Counted() ? 1 : 0;
+            }
+            int taken = BestSafeRun(pieces, d.finishZ);
+            ASSERT_GE(taken, 0) << path << ": every run touches a hazard";
+            // Three stars need 85 per cent.
+            EXPECT_GE(taken * 100, counted * 85) << path << ": a safe run takes " << taken << " of " << counted;
+        }
+    }
 }
 
 // The hazard colours the builder hands out by level index.
