@@ -1,5 +1,12 @@
 #include "menus/MenuScript.h"
 
+#include "menus/StartScript.h"
+#include "platform/app.h"
+#include "platform/input.h"
+#include "platform/prefs.h"
+#include "platform/scenes.h"
+#include "platform/ui.h"
+
 int MenuScript::SelDiff = 0;
 int MenuScript::SelLevel = 0;
 int MenuScript::SelPage = 0;
@@ -10,7 +17,12 @@ bool MenuScript::SelSoundFlag = false;
 int MenuScript::RunMaxSubLevel = 0;
 bool MenuScript::SelContinue = false;
 
+namespace {
+const char* const kHelpPath = "MenuGroup/Canvas/HelpImage";
+}
+
 GLEANER_REGISTER(MenuScript) {
+    using platform::Access;
     c.Static("SelDiff", &MenuScript::SelDiff)
         .Static("SelLevel", &MenuScript::SelLevel)
         .Static("SelPage", &MenuScript::SelPage)
@@ -20,4 +32,116 @@ GLEANER_REGISTER(MenuScript) {
         .Static("SelSoundFlag", &MenuScript::SelSoundFlag)
         .Static("RunMaxSubLevel", &MenuScript::RunMaxSubLevel)
         .Static("SelContinue", &MenuScript::SelContinue);
+    c.Field("LangZhFlag", &MenuScript::LangZhFlag, Access::Private)
+        .Field("MainPage", &MenuScript::MainPage, Access::Private)
+        .Field("ChangeSettingFlag", &MenuScript::ChangeSettingFlag, Access::Private)
+        .Field("CheckRayTime", &MenuScript::CheckRayTime, Access::Private)
+        .Field("KeyBusyTime", &MenuScript::KeyBusyTime, Access::Private)
+        .Field("HelpDialogObject", &MenuScript::HelpDialogObject, Access::Private)
+        .Field("ProgressDialogObject", &MenuScript::ProgressDialogObject, Access::Private)
+        .Operation("OnButtonPlay", &MenuScript::OnButtonPlay)
+        .Operation("OnButtonContinue", &MenuScript::OnButtonContinue)
+        .Operation("OnButtonHelp", &MenuScript::OnButtonHelp)
+        .Operation("OnButtonReturn", &MenuScript::OnButtonReturn);
+}
+
+void MenuScript::OnFirstFrame() {
+    LangZhFlag = StartScript::LangZhFlag;
+    StartScript::BannerViewReloadFlag = true;
+    StartScript::InterstitialReloadFlag = true;
+    ChangeSettingFlag = false;
+    ReadSetting();
+    // Lookup finds shown objects only, so the picture is swapped before it is hidden.
+    ChangeSprite();
+    InitMenuObject();
+    MainPage = PAGE_MAIN;
+    SelLevel = 0;
+    SelPage = 0;
+    SelThemes = 0;
+}
+
+void MenuScript::OnFrame() {
+    float dt = platform::DeltaTime();
+    if (CheckRayTime >= 0) CheckRayTime -= dt;
+    if (KeyBusyTime >= 0) KeyBusyTime -= dt;
+    Checkray();
+}
+
+void MenuScript::OnButtonPlay(int res) {
+    if (KeyBusyTime > 0 || MainPage != PAGE_MAIN) return;
+    WriteSetting();
+    GotoLevel(res);
+    KeyBusyTime = 1.2f;
+}
+
+void MenuScript::OnButtonContinue() {
+    if (KeyBusyTime > 0 || MainPage != PAGE_MAIN) return;
+    WriteSetting();
+    MainPage = PAGE_PROGRESS;
+    if (auto* page = ProgressDialogObject.Get()) page->SetActive(true);
+    KeyBusyTime = 0.5f;
+}
+
+void MenuScript::OnButtonHelp() {
+    if (KeyBusyTime > 0 || MainPage != PAGE_MAIN) return;
+    MainPage = PAGE_HELP;
+    if (auto* help = HelpDialogObject.Get()) help->SetActive(true);
+    KeyBusyTime = 1.2f;
+}
+
+void MenuScript::OnButtonReturn() {
+    if (KeyBusyTime > 0) return;
+    MainPage = PAGE_MAIN;
+    if (auto* page = ProgressDialogObject.Get()) page->SetActive(false);
+    if (auto* help = HelpDialogObject.Get()) help->SetActive(false);
+    KeyBusyTime = 0.3f;
+}
+
+void MenuScript::ReadSetting() {
+    SelStyle = platform::GetPref("SelStyle");
+    if (SelStyle < 0 || SelStyle > 2) SelStyle = 0;
+    SelSoundFlag = platform::GetPref("SelStound") == 0;
+}
+
+void MenuScript::WriteSetting() {
+    if (!ChangeSettingFlag) return;
+    platform::SetPref("SelStyle", SelStyle);
+    platform::SetPref("SelStound", SelSoundFlag ? 0 : 1);
+}
+
+void MenuScript::ChangeSprite() {
+    if (!LangZhFlag) return;
+    if (auto* help = platform::Find(kHelpPath))
+        if (auto* image = help->GetComponent<platform::Image>()) image->SetPicture("Menu/help_zh");
+}
+
+void MenuScript::InitMenuObject() {
+    auto* help = platform::Find(kHelpPath);
+    if (!help) return;
+    HelpDialogObject = help->Ref();
+    help->SetActive(false);
+}
+
+void MenuScript::GotoLevel(int ret) {
+    StartScript::InterstitialShowFlag = true;
+    SelDiff = ret;
+    SelPage = 0;
+    SelContinue = false;
+    platform::LoadScene("LevelChallengeD");
+}
+
+void MenuScript::Checkray() {
+    if (CheckRayTime > 0) return;
+    if (platform::GetKey(platform::Key::Escape)) {
+        if (MainPage != PAGE_HELP) platform::Quit();
+        else CloseHelp();
+    } else if (platform::GetMouseButtonDown(0) && MainPage == PAGE_HELP) {
+        CloseHelp();
+    }
+}
+
+void MenuScript::CloseHelp() {
+    if (auto* help = HelpDialogObject.Get()) help->SetActive(false);
+    MainPage = PAGE_MAIN;
+    CheckRayTime = 0.5f;
 }

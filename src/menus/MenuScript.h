@@ -27,4 +27,54 @@ class MenuScript : public platform::Behaviour {
     static int RunMaxSubLevel;
     /// Never set true; kept because the menu and the play scenes clear it.
     static bool SelContinue;
+
+    /// Pages of the menu.
+    static constexpr int PAGE_MAIN = 0;
+    static constexpr int PAGE_PROGRESS = 1;
+    static constexpr int PAGE_HELP = 40;
+
+    // ---- Hooks ----
+    void OnFirstFrame() override;
+    void OnFrame() override;
+
+    // ---- Buttons ----
+    /// Play button of difficulty `res` (0 to 2): on to the level grid.
+    void OnButtonPlay(int res);
+    /// Shows the progress page (the menu has none, so only the page number changes).
+    void OnButtonContinue();
+    /// Shows the help picture.
+    void OnButtonHelp();
+    /// Back to the main page from the progress page or the help picture.
+    void OnButtonReturn();
+
+private:
+    /// Reads the style and sound settings into the shared statics, clamping a bad style to 0.
+    void ReadSetting();
+    /// Writes the settings back, only when the menu changed them (it never does).
+    void WriteSetting();
+    /// Shows the Chinese help picture when the language is Chinese.
+    void ChangeSprite();
+    /// Finds the help picture and hides it.
+    void InitMenuObject();
+    /// Leaves for the level grid with difficulty `ret`.
+    void GotoLevel(int ret);
+    /// The back key and the tap that closes the help picture.
+    void Checkray();
+    /// Hides the help picture and holds the input check off for 0.5 s.
+    void CloseHelp();
+
+    /// Copy of the start-up's language flag.
+    bool LangZhFlag = false;
+    /// 0 main page, 1 progress page, 40 help picture.
+    int MainPage = PAGE_MAIN;
+    /// The settings are to be written back; nothing in the menu sets it.
+    bool ChangeSettingFlag = false;
+    /// Seconds the input check waits.
+    float CheckRayTime = 0;
+    /// Seconds the buttons wait.
+    float KeyBusyTime = 0;
+    /// The help picture "MenuGroup/Canvas/HelpImage".
+    platform::ObjectRef HelpDialogObject;
+    /// The progress page; the menu has none, so it stays unset.
+    platform::ObjectRef ProgressDialogObject;
 };

@@ -1,0 +1,244 @@
+#include "menus/LevelChallengeScript.h"
+
+#include <string>
+
+#include "menus/MenuScript.h"
+#include "menus/StartScript.h"
+#include "platform/app.h"
+#include "platform/gui.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/scenes.h"
+
+int LevelChallengeScript::RunStep = 0;
+std::vector<int> LevelChallengeScript::RecordStar;
+std::vector<int> LevelChallengeScript::RecordScore;
+std::vector<int> LevelChallengeScript::RecordCount;
+
+namespace {
+const platform::Color kTextNormal{0.99f, 0.91f, 0.82f, 1};
+const platform::Color kTextLastPicked{0, 1, 0.98f, 1};
+const platform::Color kTextLocked{0.06f, 0.51f, 0.47f, 1};
+
+void SetActive(const platform::ObjectRef& ref, bool on) {
+    if (auto* o = ref.Get()) o->SetActive(on);
+}
+}  // namespace
+
+GLEANER_REGISTER(LevelChallengeScript) {
+    using platform::Access;
+    using S = LevelChallengeScript;
+    c.Static("RunStep", &S::RunStep)
+        .Static("RecordStar", &S::RecordStar)
+        .Static("RecordScore", &S::RecordScore)
+        .Static("RecordCount", &S::RecordCount)
+        .Field("ChildCellObjects", &S::ChildCellObjects, Access::Private)
+        .Field("ChildUnLockObjects", &S::ChildUnLockObjects, Access::Private)
+        .Field("ChildLockObjects", &S::ChildLockObjects, Access::Private)
+        .Field("ChildStar1Objects", &S::ChildStar1Objects, Access::Private)
+        .Field("ChildStar2Objects", &S::ChildStar2Objects, Access::Private)
+        .Field("ChildStar3Objects", &S::ChildStar3Objects, Access::Private)
+        .Field("DefMaxLaveOnePage", &S::DefMaxLaveOnePage, Access::Private)
+        .Field("KeyBusyTime", &S::KeyBusyTime, Access::Private)
+        .Field("SelLevel", &S::SelLevel, Access::Private)
+        .Field("SelPage", &S::SelPage, Access::Private)
+        .Field("SelThemes", &S::SelThemes, Access::Private)
+        .Field("SelDiff", &S::SelDiff, Access::Private)
+        .Field("SelPageMax", &S::SelPageMax, Access::Private)
+        .Field("StepCount", &S::StepCount, Access::Private)
+        .Field("DefMaxLevelB", &S::DefMaxLevelB, Access::Private)
+        .Field("RunMaxLevel", &S::RunMaxLevel, Access::Private)
+        .Field("SelLevelOld", &S::SelLevelOld, Access::Private)
+        .Operation("OnButtonItem", &S::OnButtonItem)
+        .Operation("OnButtonLeft", &S::OnButtonLeft)
+        .Operation("OnButtonFastLeft", &S::OnButtonFastLeft)
+        .Operation("OnButtonRight", &S::OnButtonRight)
+        .Operation("OnButtonFastRight", &S::OnButtonFastRight)
+        .Operation("OnButtonHome", &S::OnButtonHome);
+}
+
+void LevelChallengeScript::OnFirstFrame() {
+    RecordStar.assign(kRecords, 0);
+    RecordScore.assign(kRecords, 0);
+    RecordCount.assign(kRecords, 0);
+    DefMaxLaveOnePage = 20;
+    SelThemes = MenuScript::SelThemes;
+    SelDiff = MenuScript::SelDiff;
+    // A difficulty outside the catalogue plays as hard, so it counts the hard levels.
+    int table = SelDiff < 0 ? 0 : (SelDiff > 2 ? 2 : SelDiff);
+    DefMaxLevelB = MenuScript::DefMaxLevel[static_cast<std::size_t>(table)];
+    SelPage = MenuScript::SelPage;
+    SelPageMax = (DefMaxLevelB + DefMaxLaveOnePage - 1) / DefMaxLaveOnePage;
+    ReadSetting(SelDiff);
+    if (SelPage >= SelPageMax) SelPage = 0;
+    StepCount = 0.1f;
+    ReadRecord();
+    InitGuiObject();
+    StartScript::InterstitialShowFlag = true;
+    KeyBusyTime = 0;
+    RunStep = 1000;
+}
+
+void LevelChallengeScript::OnFrame() {
+    float dt = platform::DeltaTime();
+    if (KeyBusyTime > 0) KeyBusyTime -= dt;
+    if (StepCount >= 0) StepCount -= dt;
+    switch (RunStep) {
+        case 1000:
+            SetItemNameVal();
+            StepCount = 0.1f;
+            RunStep = 1001;
+            break;
+        case 1001:
+            if (StepCount <= 0) {
+                StepCount = -1;
+                RunStep = 1002;
+            }
+            break;
+        case 1002: break;
+        case 9900:
+            platform::LoadScene("Menu");
+            RunStep = 9999;
+            break;
+        case 9999: break;
+        default: break;
+    }
+    // The second reduction makes every hold-off last half its value in real time.
+    if (KeyBusyTime >= 0) KeyBusyTime -= dt;
+}
+
+void LevelChallengeScript::OnGui() {
+    if (platform::GuiKeyDown(platform::Key::Escape)) RunStep = 9900;
+}
+
+void LevelChallengeScript::OnButtonItem(int rei) {
+    if (KeyBusyTime > 0) return;
+    KeyBusyTime = 3.2f;
+    SelLevel = SelPage * DefMaxLaveOnePage + rei;
+    platform::Log("sel locked ??" + std::to_string(rei) + " " + std::to_string(RunMaxLevel) + " " +
+                  std::to_string(SelPage));
+    // A cell number from data below 0 would name no level either.
+    if (SelLevel >= DefMaxLevelB || SelLevel < 0) {
+        platform::Log("sel Out Range!");
+        return;
+    }
+    if (SelLevel > RunMaxLevel) {
+        platform::Log("sel locked!");
+        return;
+    }
+    MenuScript::SelLevel = SelLevel;
+    WriteSetting(SelDiff);
+    platform::LoadScene("MainGameD");
+}
+
+void LevelChallengeScript::OnButtonLeft() {
+    if (KeyBusyTime > 0) return;
+    TurnPage(SelPage > 0 ? SelPage - 1 : SelPageMax - 1);
+    platform::Log("sel Left" + std::to_string(SelPage));
+}
+
+void LevelChallengeScript::OnButtonFastLeft() {
+    if (KeyBusyTime > 0) return;
+    TurnPage(SelPage < 5 ? 0 : SelPage - 5);
+}
+
+void LevelChallengeScript::OnButtonRight() {
+    if (KeyBusyTime > 0) return;
+    TurnPage(SelPage < SelPageMax - 1 ? SelPage + 1 : 0);
+}
+
+void LevelChallengeScript::OnButtonFastRight() {
+    if (KeyBusyTime > 0) return;
+    TurnPage(SelPage >= SelPageMax - 5 ? SelPageMax - 1 : SelPage + 5);
+}
+
+void LevelChallengeScript::OnButtonHome() {
+    if (KeyBusyTime > 0) return;
+    KeyBusyTime = 1.5f;
+    RunStep = 9900;
+    platform::Log("sel home" + std::to_string(SelPage));
+}
+
+void LevelChallengeScript::TurnPage(int page) {
+    KeyBusyTime = 0.2f;
+    SelPage = page;
+    MenuScript::SelPage = page;
+    RunStep = 1000;
+}
+
+void LevelChallengeScript::InitGuiObject() {
+    for (int c = 0; c < DefMaxLaveOnePage && c < kCells; ++c) {
+        std::string p = "UiPanel/Canvas/LvCell" + std::to_string(c);
+        auto ref = [](const std::string& path) {
+            auto* o = platform::Find(path);
+            return o ? o->Ref() : platform::ObjectRef{};
+        };
+        auto i = static_cast<std::size_t>(c);
+        ChildCellObjects[i] = ref(p);
+        ChildUnLockObjects[i] = ref(p + "/FrameButton");
+        ChildLockObjects[i] = ref(p + "/LockImage");
+        ChildStar1Objects[i] = ref(p + "/FrameButton/ImageStar1");
+        ChildStar2Objects[i] = ref(p + "/FrameButton/ImageStar2");
+        ChildStar3Objects[i] = ref(p + "/FrameButton/ImageStar3");
+        auto* name = platform::Find(p + "/StrName");
+        ChildCellNameStr[i] = name ? name->GetComponent<platform::Text>() : nullptr;
+        if (auto* t = ChildCellNameStr[i].Get()) t->SetText("");
+        SetActive(ChildStar1Objects[i], false);
+        SetActive(ChildStar2Objects[i], false);
+        SetActive(ChildStar3Objects[i], false);
+    }
+}
+
+void LevelChallengeScript::ReadSetting(int ret) {
+    SelLevelOld = platform::GetPref("SelLevel" + std::to_string(ret));
+    SelPage = platform::GetPref("SelPage" + std::to_string(ret));
+}
+
+void LevelChallengeScript::WriteSetting(int ret) {
+    platform::SetPref("SelLevel" + std::to_string(ret), SelLevel);
+    platform::SetPref("SelPage" + std::to_string(ret), SelPage);
+}
+
+void LevelChallengeScript::ReadRecord() {
+    std::string d = std::to_string(SelDiff);
+    RunMaxLevel = platform::GetPref("RunMaxLevel" + d);
+    for (int i = 0; i < kStoredLevels; ++i) {
+        std::string suffix = d + "_" + std::to_string(i);
+        auto at = static_cast<std::size_t>(i);
+        int score = platform::GetPref("RecordScore" + suffix);
+        RecordScore[at] = score < 0 ? 0 : score;
+        int count = platform::GetPref("RecordCount" + suffix);
+        RecordCount[at] = count >= 1000 ? 999 : count;
+        int star = platform::GetPref("RecordStar" + suffix);
+        RecordStar[at] = star < 0 || star > 3 ? 0 : star;
+    }
+    if (RunMaxLevel < 0) RunMaxLevel = 0;
+    MenuScript::RunMaxSubLevel = RunMaxLevel;
+}
+
+void LevelChallengeScript::SetItemNameVal() {
+    for (int c = 0; c < DefMaxLaveOnePage && c < kCells; ++c) {
+        auto i = static_cast<std::size_t>(c);
+        int level = SelPage * DefMaxLaveOnePage + c;
+        auto* name = ChildCellNameStr[i].Get();
+        if (name) {
+            name->SetText(std::to_string(level + 1));
+            name->SetColor(level == SelLevelOld ? kTextLastPicked : kTextNormal);
+        }
+        SetActive(ChildStar1Objects[i], false);
+        SetActive(ChildStar2Objects[i], false);
+        SetActive(ChildStar3Objects[i], false);
+        if (level > RunMaxLevel) {
+            SetActive(ChildUnLockObjects[i], false);
+            SetActive(ChildLockObjects[i], true);
+            if (name) name->SetColor(kTextLocked);
+            continue;
+        }
+        SetActive(ChildUnLockObjects[i], true);
+        SetActive(ChildLockObjects[i], false);
+        int stars = level >= 0 && level < kRecords ? RecordStar[static_cast<std::size_t>(level)] : 0;
+        if (stars == 3) SetActive(ChildStar3Objects[i], true);
+        else if (stars == 2) SetActive(ChildStar2Objects[i], true);
+        else if (stars == 1) SetActive(ChildStar1Objects[i], true);
+    }
+}

@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""Writes the scenes around play: the start-up scene assets/scenes/Start.json, the main menu
+assets/scenes/Menu.json and the level grid assets/scenes/LevelChallengeD.json.
+
+Run from the repository root: python3 tools/scenes/make_menus.py
+Laid out for a 1080x1920 portrait screen; every rectangle is anchored, so other sizes keep the
+arrangement. The start-up controller sits on its own root object because it is kept across
+scene loads: the title beside it must go when the menu opens.
+"""
+
+import json
+import os
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+WHITE = [1, 1, 1, 1]
+CREAM = [0.99, 0.91, 0.82, 1]
+NAVY = [0.16, 0.18, 0.36, 1]
+
+
+def obj(name, components=None, children=None, **extra):
+    o = {"name": name}
+    o.update(extra)
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def rect(anchor, pos, size, pivot=(0.5, 0.5)):
+    return {"type": "RectLayout", "anchorMin": [anchor[0], anchor[1], 0], "anchorMax": [anchor[0], anchor[1], 0],
+            "pivot": [pivot[0], pivot[1], 0], "anchoredPosition": [pos[0], pos[1], 0], "size": [size[0], size[1], 0]}
+
+
+def stretch():
+    return {"type": "RectLayout", "anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "pivot": [0.5, 0.5, 0],
+            "anchoredPosition": [0, 0, 0], "size": [0, 0, 0]}
+
+
+def image(picture, raycast=False, color=WHITE):
+    return {"type": "Image", "picture": picture, "color": color, "raycastTarget": raycast}
+
+
+def text(value, size, color=NAVY):
+    return {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": "MiddleCenter"}
+
+
+def button(name, picture, binding, anchor, pos, size=(180, 180)):
+    return obj(name, [rect(anchor, pos, size), image(picture, raycast=True), {"type": "Button", "onClick": [binding]}])
+
+
+def backdrop():
+    return obj("Background", [stretch(), image("Ui/Common/menu_back")])
+
+
+def scene(objects):
+    return {"objects": objects, "settings": {}}
+
+
+def start_scene():
+    title = obj("UiPanel", children=[obj("Canvas", [{"type": "Canvas"}], [
+        backdrop(),
+        obj("Title", [rect((0.5, 0.5), (0, 180), (960, 480)), image("Ui/Start/title")]),
+    ])])
+    return scene([obj("StartObj", [{"type": "StartScript"}]), title])
+
+
+def menu_scene():
+    play = "MenuObj:MenuScript.OnButtonPlay:%d"
+    canvas = obj("Canvas", [{"type": "Canvas"}], [
+        backdrop(),
+        obj("Title", [rect((0.5, 1), (0, -360), (840, 420)), image("Ui/Start/title")]),
+        button("PlayEasy", "Ui/Menu/btn_easy", play % 0, (0.5, 0.5), (0, 60), (640, 180)),
+        button("PlayMedium", "Ui/Menu/btn_medium", play % 1, (0.5, 0.5), (0, -180), (640, 180)),
+        button("PlayHard", "Ui/Menu/btn_hard", play % 2, (0.5, 0.5), (0, -420), (640, 180)),
+        button("Help", "Ui/Menu/btn_help", "MenuObj:MenuScript.OnButtonHelp", (0.5, 0), (0, 220)),
+        # Last, so that it draws over everything and shields the buttons while it is shown.
+        obj("HelpImage", [stretch(), image("Menu/help", raycast=True)]),
+    ])
+    return scene([obj("MenuObj", [{"type": "MenuScript"}]), obj("MenuGroup", children=[canvas])])
+
+
+def cell(c):
+    col, row = c % 4, c // 4
+    pos = (-360 + 240 * col, 560 - 240 * row)
+    stars = [obj("ImageStar%d" % n, [rect((0.5, 0), (0, 40), (150, 54)), image("Ui/Grid/stars_%d" % n)])
+             for n in (1, 2, 3)]
+    frame = obj("FrameButton", [stretch(), image("Ui/Grid/cell_frame", raycast=True),
+                                {"type": "Button", "onClick": ["GridObj:LevelChallengeScript.OnButtonItem:%d" % c]}],
+                stars)
+    lock = obj("LockImage", [stretch(), image("Ui/Grid/cell_lock", raycast=True)])
+    name = obj("StrName", [rect((0.5, 1), (0, -70), (200, 90)), text(str(c + 1), 64, CREAM)])
+    return obj("LvCell%d" % c, [rect((0.5, 0.5), pos, (200, 200))], [frame, lock, name])
+
+
+def grid_scene():
+    grid = "GridObj:LevelChallengeScript."
+    buttons = [
+        button("FastLeft", "Ui/Grid/btn_prev5", grid + "OnButtonFastLeft", (0.5, 0), (-420, 200)),
+        button("Left", "Ui/Grid/btn_prev", grid + "OnButtonLeft", (0.5, 0), (-210, 200)),
+        button("Home", "Ui/Grid/btn_home", grid + "OnButtonHome", (0.5, 0), (0, 200)),
+        button("Right", "Ui/Grid/btn_next", grid + "OnButtonRight", (0.5, 0), (210, 200)),
+        button("FastRight", "Ui/Grid/btn_next5", grid + "OnButtonFastRight", (0.5, 0), (420, 200)),
+    ]
+    canvas = obj("Canvas", [{"type": "Canvas"}], [backdrop()] + [cell(c) for c in range(20)] + buttons)
+    return scene([obj("GridObj", [{"type": "LevelChallengeScript"}]), obj("UiPanel", children=[canvas])])
+
+
+def main():
+    for name, data in (("Start", start_scene()), ("Menu", menu_scene()), ("LevelChallengeD", grid_scene())):
+        path = os.path.join(ROOT, "assets", "scenes", name + ".json")
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(data, f, indent=1)
+            f.write("\n")
+        print("wrote", os.path.relpath(path, ROOT))
+
+
+if __name__ == "__main__":
+    main()
