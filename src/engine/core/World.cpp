@@ -7,6 +7,15 @@
 namespace engine {
 namespace {
 World* gCurrent = nullptr;
+// Slot generations are never handed out twice in a process, so that a handle kept from an
+// earlier world (an earlier boot) never names an object of a later one. Serials restart with
+// each world, so that a boot numbers its components as a fresh process would.
+uint32_t gNextGeneration = 1;
+
+uint32_t NewGeneration() {
+    if (gNextGeneration == 0) gNextGeneration = 1;  // 0 means "refers to nothing"
+    return gNextGeneration++;
+}
 
 int ListIndex(platform::HookBits hook) {
     switch (hook) {
@@ -44,6 +53,7 @@ platform::GameObject* World::NewObject(std::string name, platform::GameObject* p
     } else {
         index = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
+        slots_.back().generation = NewGeneration();
     }
     Slot& slot = slots_[index];
     slot.object.reset(new platform::GameObject());
@@ -286,7 +296,7 @@ void World::RemoveNow(const std::vector<platform::GameObject*>& tops) {
         uint32_t index = (*it)->ref_.index;
         Slot& s = slots_[index];
         s.object.reset();
-        if (++s.generation == 0) s.generation = 1;
+        s.generation = NewGeneration();
         freeSlots_.push_back(index);
         --liveObjects_;
     }

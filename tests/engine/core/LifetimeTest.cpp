@@ -81,6 +81,17 @@ TEST_F(Lifetime, HandleReadsNoneAfterRemovalAndAReusedSlotDoesNotRevive) {
     EXPECT_EQ(next->Ref().Get(), next);
 }
 
+TEST_F(Lifetime, HandleFromAnEarlierBootReadsNone) {
+    Boot("CoreHooks");
+    platform::ObjectRef oldA = platform::Find("A")->Ref();
+    platform::ComponentRef<CoreRecorder> oldRecorder(RecorderAt("A"));
+    // The same scene again: the same objects are built in the same order.
+    Boot("CoreHooks");
+    EXPECT_FALSE(oldA) << "a removed object's handle must not name an object of the next boot";
+    EXPECT_FALSE(oldRecorder);
+    EXPECT_TRUE(platform::Find("A")->Ref());
+}
+
 TEST_F(Lifetime, RemovalOfAParentTakesItsChildren) {
     Boot("CoreLookup");
     platform::ObjectRef item = platform::Find("Root/Menu/Item")->Ref();
