@@ -7,7 +7,8 @@ level's hazard colour (CellsMaterils/Genel/MjColor1..4) when the board is built.
 Every template stands on its origin (the table top) and carries a collider and a rigid
 body without gravity, so a piece stays exactly where its level puts it.
 Meshes are the engine's primitives around their centre: a unit box, sphere, cylinder, cone and
-gem, and a capsule half a unit wide and one tall.
+gem, a capsule half a unit wide and one tall, and a torus lying in the xz plane (outer radius
+0.5, tube 0.15 thick along y).
 
 Run from the repository root: tools/piecegen.py
 """
@@ -87,11 +88,11 @@ def pieces():
     t["S02"] = collectible("S02", [part("Gem", "gem", "Pieces/Sapphire", (0, 0.7, 0), (0.95, 0.75, 0.95), (0, 45, 0))])
     t["S03"] = collectible("S03", [
         part("Coin", "cylinder", "Pieces/Gold", (0, 0.7, 0), (0.9, 0.12, 0.9), (90, 0, 0)),
-        part("Rim", "torus", "Pieces/GoldRim", (0, 0.7, 0), (0.95, 0.95, 0.2), (90, 0, 0)),
+        part("Rim", "torus", "Pieces/GoldRim", (0, 0.7, 0), (1.0, 0.5, 1.0), (90, 0, 0)),
     ])
     t["S04"] = collectible("S04", [
         part("Coin", "cylinder", "Pieces/Silver", (0, 0.7, 0), (0.8, 0.12, 0.8), (90, 0, 0)),
-        part("Rim", "torus", "Pieces/SilverRim", (0, 0.7, 0), (0.85, 0.85, 0.2), (90, 0, 0)),
+        part("Rim", "torus", "Pieces/SilverRim", (0, 0.7, 0), (0.9, 0.5, 0.9), (90, 0, 0)),
         part("Mark", "box", "Pieces/SilverRim", (0, 0.7, -0.07), (0.12, 0.45, 0.04)),
     ])
     t["S05"] = collectible("S05", [
@@ -117,7 +118,7 @@ def pieces():
 
     shell, spike, core = "Pieces/HazardShell", "Pieces/HazardSpike", "Pieces/HazardCore"
     # Spiked mine: a dark cage ring around a red core, spikes all round.
-    t["B01"] = hazard("B01", [part("Body", "torus", shell, (0, 0.7, 0), (1.1, 1.1, 0.35), (90, 0, 0)),
+    t["B01"] = hazard("B01", [part("Body", "torus", shell, (0, 0.7, 0), (1.2, 0.9, 1.2), (90, 0, 0)),
                               part("Core", "sphere", core, (0, 0.7, 0), (0.6, 0.6, 0.6))]
                       + spikes_around((0, 0.7, 0), 0.6, 6, 0.55, spike)
                       + [part("SpikeTop", "cone", spike, (0, 1.25, 0), (0.3, 0.5, 0.3))])
@@ -128,7 +129,7 @@ def pieces():
                          for i, (x, z) in enumerate([(-0.42, -0.42), (0.42, -0.42), (-0.42, 0.42), (0.42, 0.42)])])
     # Spike pillar: a dark column with a glowing red band and a spike on top and round its foot.
     t["B03"] = hazard("B03", [part("Body", "cylinder", shell, (0, 0.7, 0), (0.75, 1.4, 0.75)),
-                              part("Core", "torus", core, (0, 0.8, 0), (0.85, 0.2, 0.85)),
+                              part("Core", "torus", core, (0, 0.8, 0), (0.9, 0.5, 0.9)),
                               part("SpikeTop", "cone", spike, (0, 1.55, 0), (0.4, 0.45, 0.4))]
                       + spikes_around((0, 0.3, 0), 0.45, 4, 0.45, spike))
     # Caltrop: a dark diamond with a red heart bulging through its faces and spikes along every axis.
