@@ -15,6 +15,7 @@
 #include "engine/audio/AudioService.h"
 #include "engine/audio/SdlAudio.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/GlWindow.h"
 
 namespace app {
 namespace {
@@ -59,56 +60,7 @@ struct ScratchFolder {
     }
 };
 
-// The SDL window with its GL ES 3.0 context and the renderer on it.
-class Window {
-public:
-    ~Window() {
-        renderer_.reset();
-        if (context_) SDL_GL_DeleteContext(context_);
-        if (window_) SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    }
-
-    bool Open(int width, int height, bool offscreen, bool visible, std::string& error) {
-        if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        // A touch reaches the game as a touch; the engine itself lets the first one drive the pointer.
-        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return error = SDL_GetError(), false;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (!visible) flags |= SDL_WINDOW_HIDDEN;
-        window_ = SDL_CreateWindow("Gleaner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-        if (!window_) return error = std::string("no window: ") + SDL_GetError(), false;
-        context_ = SDL_GL_CreateContext(window_);
-        if (!context_) return error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError(), false;
-        SDL_GL_SetSwapInterval(1);
-        renderer_ = engine::GlRenderer::Create(error);
-        return renderer_ != nullptr;
-    }
-
-    /// The drawable size in pixels: the screen size the game sees.
-    void DrawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
-    /// Window points to drawable pixels (they differ on high-density screens).
-    float PixelScale() const {
-        int ww = 1, wh = 1, dw = 1, dh = 1;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        DrawableSize(dw, dh);
-        return ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
-    }
-    SDL_Window* Sdl() const { return window_; }
-    engine::GlRenderer& Renderer() { return *renderer_; }
-    void Present() { SDL_GL_SwapWindow(window_); }
-
-private:
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-    std::unique_ptr<engine::GlRenderer> renderer_;
-};
+using Window = engine::GlWindow;
 
 engine::EngineConfig Config(const std::filesystem::path& dataDir, int w, int h) {
     engine::EngineConfig config;

@@ -22,6 +22,8 @@ public:
     /// Draw calls and mesh instances of the last Render.
     virtual int DrawCalls() const = 0;
     virtual int Instances() const = 0;
+    /// Waits until the GPU has finished every command given (timing).
+    virtual void Finish() = 0;
 };
 
 /// An offscreen colour and depth target of a fixed size; binds itself while alive.

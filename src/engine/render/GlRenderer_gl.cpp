@@ -74,33 +74,6 @@ void main() {
 }
 )";
 
-const char* kQuadVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uTransform;
-out vec2 vUv;
-void main() {
-    vUv = aUv;
-    gl_Position = uTransform * vec4(aPosition, 1.0);
-}
-)";
-
-const char* kQuadFragment = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-uniform vec4 uColor;
-uniform sampler2D uPicture;
-uniform float uMode;  // 0 plain, 1 picture, 2 soft round dot
-out vec4 outColor;
-void main() {
-    vec4 c = uColor;
-    if (uMode > 1.5) c.a *= smoothstep(0.5, 0.15, length(vUv - vec2(0.5)));
-    else if (uMode > 0.5) c *= texture(uPicture, vUv);
-    if (c.a <= 0.003) discard;
-    outColor = c;
-}
-)";
-
 // Interface and 3D text: screen pixels (or object space for 3D text), coloured per vertex.
 const char* kUiVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
@@ -121,11 +94,13 @@ precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uPicture;
-uniform float uMode;  // 0 plain, 1 picture, 2 glyph coverage in the red channel
+uniform float uMode;  // 0 plain, 1 picture, 2 glyph coverage in the red channel, 3 soft round dot
 out vec4 outColor;
 void main() {
     vec4 c = vColor;
-    if (uMode > 1.5) {
+    if (uMode > 2.5) {
+        c.a *= smoothstep(0.5, 0.15, length(vUv - vec2(0.5)));
+    } else if (uMode > 1.5) {
         // A touch of extra weight and a soft edge keep small type round and readable.
         float cover = texture(uPicture, vUv).r;
         c.a *= smoothstep(0.08, 0.62, cover);
@@ -197,7 +172,6 @@ public:
             if (t) glDeleteTextures(1, &t);
         glDeleteTextures(1, &white_);
         glDeleteProgram(meshProgram_);
-        glDeleteProgram(quadProgram_);
         glDeleteProgram(uiProgram_);
         glDeleteTextures(1, &font_);
         glDeleteVertexArrays(1, &uiVao_);
@@ -207,8 +181,6 @@ public:
     bool Init(std::string& error) {
         meshProgram_ = Link(kMeshVertex, kMeshFragment, error);
         if (!meshProgram_) return false;
-        quadProgram_ = Link(kQuadVertex, kQuadFragment, error);
-        if (!quadProgram_) return false;
         uiProgram_ = Link(kUiVertex, kUiFragment, error);
         if (!uiProgram_) return false;
         glGenVertexArrays(1, &uiVao_);
@@ -262,9 +234,8 @@ public:
         for (auto& b : list.transparent) DrawBatch(*render, b);
 
         glDisable(GL_CULL_FACE);
-        glUseProgram(quadProgram_);
-        for (auto& q : list.quads) DrawQuad(*render, viewProjection * q.model, q.color, q.picture, !q.picture.empty() ? 1 : 2);
         glUseProgram(uiProgram_);
+        DrawQuads(*render, list.quads, viewProjection);
         for (auto& t : list.texts) {
             batch_.clear();
             AddQuads(t.quads);
@@ -282,6 +253,7 @@ public:
 
     int DrawCalls() const override { return drawCalls_; }
     int Instances() const override { return instances_; }
+    void Finish() override { glFinish(); }
 
 private:
     GLint U(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
@@ -306,7 +278,7 @@ private:
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
         glUniformMatrix4fv(U(uiProgram_, "uTransform"), 1, GL_FALSE, transform.m.data());
-        glUniform1f(U(uiProgram_, "uMode"), static_cast<float>(texture ? mode : 0));
+        glUniform1f(U(uiProgram_, "uMode"), static_cast<float>(texture || mode == 3 ? mode : 0));
         glUniform1i(U(uiProgram_, "uPicture"), 0);
         glBindVertexArray(uiVao_);
         glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
@@ -394,20 +366,27 @@ private:
         instances_ += static_cast<int>(b.models.size());
     }
 
-    void DrawQuad(RenderService& render, const Mat4& transform, const platform::Color& color,
-                  const std::string& picture, int mode) {
-        GpuMesh& m = Mesh(MeshKind::Quad);
-        GLuint texture = mode == 1 ? Texture(render, picture) : 0;
-        if (mode == 1 && !texture) mode = 0;  // a missing picture shows as its plain colour
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
-        glUniformMatrix4fv(U(quadProgram_, "uTransform"), 1, GL_FALSE, transform.m.data());
-        glUniform4f(U(quadProgram_, "uColor"), color.r, color.g, color.b, color.a);
-        glUniform1f(U(quadProgram_, "uMode"), static_cast<float>(mode));
-        glUniform1i(U(quadProgram_, "uPicture"), 0);
-        glBindVertexArray(m.vao);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m.indexCount), GL_UNSIGNED_INT, nullptr);
-        ++drawCalls_;
+    // Sprites and particles in their sorted order, as world-space corners; neighbours with the
+    // same picture (every particle) go in one draw.
+    void DrawQuads(RenderService& render, const std::vector<QuadItem>& quads, const Mat4& viewProjection) {
+        int mode = -1;
+        GLuint texture = 0;
+        std::vector<platform::UiVertex> corners(4);
+        static constexpr float kCorner[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        for (const QuadItem& q : quads) {
+            GLuint t = q.picture.empty() ? 0 : Texture(render, q.picture);
+            int m = q.picture.empty() ? 3 : t ? 1 : 0;  // a missing picture shows as its plain colour
+            if (m != mode || t != texture) {
+                Flush(viewProjection, mode, texture);
+                mode = m;
+                texture = t;
+            }
+            for (int k = 0; k < 4; ++k)
+                corners[k] = {q.model.TransformPoint({kCorner[k][0] - 0.5f, kCorner[k][1] - 0.5f, 0}), kCorner[k][0],
+                              kCorner[k][1], q.color};
+            AddQuads(corners);
+        }
+        Flush(viewProjection, mode, texture);
     }
 
     GpuMesh& Mesh(MeshKind kind) {
@@ -469,7 +448,7 @@ private:
         return textures_.emplace(path, t).first->second;
     }
 
-    GLuint meshProgram_ = 0, quadProgram_ = 0, uiProgram_ = 0, white_ = 0, font_ = 0, uiVao_ = 0, uiBuffer_ = 0;
+    GLuint meshProgram_ = 0, uiProgram_ = 0, white_ = 0, font_ = 0, uiVao_ = 0, uiBuffer_ = 0;
     std::vector<UiGpuVertex> batch_;
     GLint colorAt_ = -1, hasPictureAt_ = -1;
     std::map<MeshKind, GpuMesh> meshes_;
