@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/desktop/Desktop.h"
+#include "app/headless/AutoplayRun.h"
 #include "app/headless/Scenario.h"
 #include "app/headless/ScenarioRunner.h"
 
@@ -21,6 +22,7 @@ struct Options {
     std::string scenario;
     std::string dataDir;
     bool autoplay = false;
+    std::string difficulty, levels;
     std::string screenshot;
     std::string at;
     std::string scene;
@@ -44,7 +46,6 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
             into = argv[++i];
             return true;
         };
-        std::string ignored;
         if (a == "--headless") o.headless = true;
         else if (a == "--scenario") { if (!value(o.scenario)) return false; }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
@@ -52,9 +53,9 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
         else if (a == "--at") { if (!value(o.at)) return false; }
         else if (a == "--scene") { if (!value(o.scene)) return false; }
-        else if (a == "--difficulty" || a == "--levels") {
-            if (!value(ignored)) return false;
-        } else if (a == "--screen") {
+        else if (a == "--difficulty") { if (!value(o.difficulty)) return false; }
+        else if (a == "--levels") { if (!value(o.levels)) return false; }
+        else if (a == "--screen") {
             if (!value(o.screenW) || !value(o.screenH)) return false;
         } else if (a == "--help" || a == "-h") o.help = true;
         else return error = "unknown option " + a, false;
@@ -121,6 +122,21 @@ bool Desktop(const Options& o, app::DesktopOptions& d, std::string& error) {
     return true;
 }
 
+// The autoplay settings: "--difficulty 0..2", "--levels A-B" (level numbers 1 to 120).
+int RunAutoplay(const Options& o) {
+    app::AutoplayOptions a;
+    if (!o.difficulty.empty()) a.difficulty = std::atoi(o.difficulty.c_str());
+    if (!o.levels.empty() && std::sscanf(o.levels.c_str(), "%d-%d", &a.first, &a.last) != 2)
+        a.first = a.last = std::atoi(o.levels.c_str());
+    if (a.difficulty < 0 || a.difficulty > 2 || a.first < 1 || a.last > 120 || a.first > a.last) {
+        std::fprintf(stderr, "gleaner: --difficulty takes 0 to 2 and --levels A-B within 1-120\n");
+        return 2;
+    }
+    TempFolder temp;
+    a.dataDir = o.dataDir.empty() ? temp.path : std::filesystem::path(o.dataDir);
+    return app::RunAutoplay(a);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,6 +152,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.headless && !o.scenario.empty()) return RunScenario(o);
+    if (o.headless && o.autoplay) return RunAutoplay(o);
     if (!o.screenshot.empty() || (!o.headless && !o.autoplay)) {
         app::DesktopOptions d;
         if (!Desktop(o, d, error)) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "app/headless/AutoplayBot.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Registry.h"
 #include "engine/ui/UiSystem.h"
@@ -86,6 +87,7 @@ ScenarioRunner::Outcome ScenarioRunner::Unrunnable(const ScenarioLine& line, con
 }
 
 void ScenarioRunner::Frame() {
+    if (autoplay_) autoplay_->BeforeFrame(*engine_, dt_);
     engine_->RunFrame(dt_);
     auto pending = std::move(afterNextFrame_);
     afterNextFrame_.clear();
@@ -261,6 +263,15 @@ ScenarioRunner::Outcome ScenarioRunner::Step(const ScenarioLine& line) {
     }
     if (cmd == "background" || cmd == "foreground") {
         engine_->SetBackground(cmd == "background");
+        return Outcome::Ok;
+    }
+    if (cmd == "autoplay") {
+        if (w[1] != "on" && w[1] != "off") return Unrunnable(line, "autoplay takes on or off");
+        if (w[1] == "on") {
+            if (!autoplay_) autoplay_ = std::make_unique<AutoplayBot>();
+        } else {
+            autoplay_.reset();
+        }
         return Outcome::Ok;
     }
     if (cmd == "mark") {

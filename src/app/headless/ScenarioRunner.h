@@ -15,6 +15,8 @@ class Engine;
 
 namespace app {
 
+class AutoplayBot;
+
 struct RunnerOptions {
     std::filesystem::path dataDir;  ///< where the game keeps its files for this run
     bool echoLog = true;            ///< print the log as it runs
@@ -52,6 +54,8 @@ private:
     std::size_t markIndex_ = 0;
     int checks_ = 0;
     std::string message_;
+    // The bot that steers while autoplay is on.
+    std::unique_ptr<AutoplayBot> autoplay_;
     // Input that must wait for a frame to pass (the release of a tap or key press).
     std::vector<std::function<void()>> afterNextFrame_;
 };

@@ -1,0 +1,186 @@
+#include "app/headless/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/app/Engine.h"
+#include "engine/core/Registry.h"
+#include "platform/physics.h"
+#include "platform/scene.h"
+
+namespace app {
+namespace {
+
+// How the play scene steers: the collector's half width, the drag limits around the carrier's
+// line and the pointer scale of the drag.
+constexpr float kCollectorHalf = 1.6f;
+constexpr float kDragLimit = 17.0f;
+// A finger's sideways speed in world units per second.
+constexpr float kLateralSpeed = 28.0f;
+// Planning grid: rows ahead along z, cells across the track.
+constexpr float kRowStep = 0.5f;
+constexpr int kRows = 80;
+constexpr float kCellStep = 0.5f;
+// Clearances: taking a collectible needs a little overlap, passing a hazard a little room.
+constexpr float kTakeMargin = 0.25f;
+constexpr float kHazardMargin = 0.6f;
+
+template <class T>
+T FieldOf(const platform::Component& c, const char* name, T fallback) {
+    const platform::ClassInfo* cls = platform::FindClass(c.TypeName());
+    const platform::FieldInfo* f = cls ? cls->Field(name) : nullptr;
+    if (!f) return fallback;
+    platform::Value v = f->get(c);
+    if (auto* t = std::get_if<T>(&v)) return *t;
+    return fallback;
+}
+
+float HalfWidth(const platform::GameObject& o) {
+    float s = std::fabs(o.LossyScale().x);
+    if (auto* sphere = o.GetComponent<platform::SphereCollider>()) return sphere->radius * s;
+    if (auto* box = o.GetComponent<platform::BoxCollider>()) return box->size.x * 0.5f * s;
+    if (auto* capsule = o.GetComponent<platform::CapsuleCollider>()) return capsule->radius * s;
+    if (auto* cylinder = o.GetComponent<platform::CylinderCollider>()) return cylinder->radius * s;
+    return 0.5f * s;
+}
+
+}  // namespace
+
+std::vector<AutoplayBot::Piece> AutoplayBot::Pieces() const {
+    std::vector<Piece> out;
+    auto* board = platform::Find("MjMastObj");
+    if (!board) return out;
+    for (auto* p : board->Children()) {
+        const std::string& n = p->Name();
+        if (p->IsRemoved() || n.empty() || (n[0] != 'S' && n[0] != 'B')) continue;
+        out.push_back({p->Position(), HalfWidth(*p), n[0] == 'B'});
+    }
+    return out;
+}
+
+float AutoplayBot::PlanX(const std::vector<Piece>& pieces, platform::Vec3 player, float forwardSpeed,
+                         float carrierX) const {
+    const float left = carrierX - kDragLimit, right = carrierX + kDragLimit;
+    const int cells = static_cast<int>((right - left) / kCellStep) + 1;
+    const int reach = std::max(1, static_cast<int>(kLateralSpeed * kRowStep / std::max(forwardSpeed, 1.0f) / kCellStep));
+    const float inf = std::numeric_limits<float>::infinity();
+    auto cellX = [&](int c) { return left + static_cast<float>(c) * kCellStep; };
+
+    // Value of standing in a cell of a row: the collectibles taken there, or a hazard's loss.
+    std::vector<float> reward(static_cast<std::size_t>(kRows * cells), 0.0f);
+    auto at = [&](int r, int c) -> float& { return reward[static_cast<std::size_t>(r * cells + c)]; };
+    for (const Piece& p : pieces) {
+        float dz = p.position.z - player.z;
+        if (dz < -kCollectorHalf - p.radius || dz > kRowStep * kRows) continue;
+        if (p.hazard) {
+            float reachZ = kCollectorHalf + p.radius + kHazardMargin;
+            float reachX = kCollectorHalf + p.radius + kHazardMargin;
+            for (int r = 0; r < kRows; ++r) {
+                if (std::fabs(static_cast<float>(r) * kRowStep - dz) > reachZ) continue;
+                for (int c = 0; c < cells; ++c)
+                    if (std::fabs(cellX(c) - p.position.x) < reachX) at(r, c) = -inf;
+            }
+        } else {
+            int r = std::clamp(static_cast<int>(std::lround(dz / kRowStep)), 0, kRows - 1);
+            float reachX = kCollectorHalf + p.radius - kTakeMargin;
+            for (int c = 0; c < cells; ++c)
+                if (at(r, c) > -inf && std::fabs(cellX(c) - p.position.x) < reachX) at(r, c) += 1.0f;
+        }
+    }
+    // Best total from each cell of each row onward, rows far to near; moving costs a little.
+    std::vector<float> next(static_cast<std::size_t>(cells), 0.0f), here(static_cast<std::size_t>(cells));
+    std::vector<int> choice(static_cast<std::size_t>(cells));
+    for (int r = kRows - 1; r >= 1; --r) {
+        for (int c = 0; c < cells; ++c) {
+            float best = -inf;
+            for (int d = -reach; d <= reach; ++d) {
+                int n = c + d;
+                if (n < 0 || n >= cells) continue;
+                float v = next[static_cast<std::size_t>(n)] - 0.002f * static_cast<float>(std::abs(d));
+                if (v > best) best = v;
+            }
+            float own = at(r, c);
+            here[static_cast<std::size_t>(c)] = own == -inf ? -inf : own + best;
+        }
+        std::swap(next, here);
+    }
+    // From the cell the object stands in, the best cell of the first row ahead.
+    int now = std::clamp(static_cast<int>(std::lround((player.x - left) / kCellStep)), 0, cells - 1);
+    int bestCell = now;
+    float best = -inf;
+    for (int d = -reach; d <= reach; ++d) {
+        int n = now + d;
+        if (n < 0 || n >= cells) continue;
+        float v = next[static_cast<std::size_t>(n)] - 0.002f * static_cast<float>(std::abs(d));
+        if (v > best) {
+            best = v;
+            bestCell = n;
+        }
+    }
+    return cellX(bestCell);
+}
+
+void AutoplayBot::Release(engine::Engine& engine) {
+    if (holding_) engine.input().PointerUp(0, pointer_.x, pointer_.y);
+    holding_ = false;
+}
+
+void AutoplayBot::BeforeFrame(engine::Engine& engine, float dt) {
+    auto& input = engine.input();
+    platform::Component* play = platform::FindComponentOfType("PlayScript");
+    if (!play) return;
+    if (play->Serial() != attempt_) {
+        attempt_ = play->Serial();
+        holding_ = false;
+        startPressed_ = false;
+    }
+    const float width = static_cast<float>(engine.screenWidth), height = static_cast<float>(engine.screenHeight);
+    pointer_.y = height * 0.5f;
+    // Start the level with a tap in the middle of the screen.
+    if (!FieldOf<bool>(*play, "StartFlag", false)) {
+        if (!startPressed_) {
+            pointer_.x = width * 0.5f;
+            input.PointerDown(0, pointer_.x, pointer_.y);
+            holding_ = startPressed_ = true;
+        }
+        return;
+    }
+    const platform::StaticInfo* over = engine::Registry::Instance().FindStatic("PlayScript", "GameOverType");
+    platform::Value outcome = over ? over->get() : platform::Value{0};
+    bool ended = std::get_if<int>(&outcome) && std::get<int>(outcome) != 0;
+    bool running = FieldOf<bool>(*play, "StartRunFlag", false);
+    auto* player = platform::Find("MastForward/MastPlayerObj");
+    auto* carrier = platform::Find("MastForward");
+    if (!running || ended || !player || !carrier || holding_ != running) {
+        // Lift after the start tap, before the run, once it has ended; a new hold begins the run.
+        if (holding_) {
+            Release(engine);
+        } else if (running && !ended && player && carrier) {
+            pointer_.x = width * 0.5f;
+            input.PointerDown(0, pointer_.x, pointer_.y);
+            holding_ = true;
+        }
+        return;
+    }
+    float step = FieldOf<float>(*play, "MouseMoveStep", 0.28f);
+    float pending = FieldOf<float>(*play, "MouseIncX", 0.0f);
+    int diff = FieldOf<int>(*play, "SelDiff", 0);
+    float forward = diff == 0 ? 8.5f : diff == 1 ? 9.1f : 9.7f;
+    platform::Vec3 at = player->Position();
+    // The step queued by the last drag frame lands in this one; plan from where it puts us.
+    at.x += pending;
+    float target = PlanX(Pieces(), at, forward, carrier->Position().x);
+    float maxMove = kLateralSpeed * std::max(dt, 1e-3f);
+    float move = std::clamp(target - at.x, -maxMove, maxMove);
+    float nextX = pointer_.x + move / (0.1f * step);
+    // A finger that reaches the edge lifts and comes down again in the middle.
+    if (nextX < 20 || nextX > width - 20) {
+        Release(engine);
+        return;
+    }
+    pointer_.x = nextX;
+    input.PointerMove(pointer_.x, pointer_.y);
+}
+
+}  // namespace app

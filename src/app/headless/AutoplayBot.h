@@ -1,0 +1,43 @@
+#pragma once
+// The autoplay bot: plays the level of the play scene through the real input path, as a player
+// would. It presses to start, then holds the pointer down and drags sideways each frame toward
+// the best path ahead: the most collectibles reachable without touching a hazard, with a
+// finger's speed and within the drag limits. It knows the board only by looking at the scene.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+class AutoplayBot {
+public:
+    /// Gives the input for the coming frame of `engine`; call before each frame.
+    void BeforeFrame(engine::Engine& engine, float dt);
+
+private:
+    struct Piece {
+        platform::Vec3 position;
+        float radius = 0.5f;
+        bool hazard = false;
+    };
+    /// The pieces on the board still to be taken or avoided.
+    std::vector<Piece> Pieces() const;
+    /// The world x the controlled object should reach next, planned over the pieces ahead.
+    float PlanX(const std::vector<Piece>& pieces, platform::Vec3 player, float forwardSpeed, float carrierX) const;
+
+    /// Lifts the pointer if it is down.
+    void Release(engine::Engine& engine);
+
+    uint64_t attempt_ = 0;  // the play controller being played; a new one is a new attempt
+    bool holding_ = false;
+    bool startPressed_ = false;
+    platform::Vec3 pointer_;
+};
+
+}  // namespace app

@@ -1,0 +1,19 @@
+#pragma once
+// The headless autoplay run: the bot plays a range of levels of one difficulty in the play
+// scene, one fresh game per level, and prints one line per level and a summary.
+
+#include <filesystem>
+
+namespace app {
+
+struct AutoplayOptions {
+    int difficulty = 0;             ///< 0 easy, 1 medium, 2 hard
+    int first = 1, last = 5;        ///< level numbers as the player sees them, 1 to 120
+    std::filesystem::path dataDir;  ///< where the games keep their records
+    float maxSeconds = 240;         ///< game seconds a level may take before it counts as lost
+};
+
+/// Plays the levels; 0 when every level was won, 1 otherwise.
+int RunAutoplay(const AutoplayOptions& options);
+
+}  // namespace app
