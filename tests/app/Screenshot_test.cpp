@@ -18,9 +18,9 @@ struct Shot {
     std::string output;
 };
 
-Shot RunGleaner(const std::string& args) {
+Shot RunGleaner(const std::string& args, const std::string& env = "") {
     // Mesa's drivers keep some allocations to the end of the process; they are not ours.
-    std::string command = "ASAN_OPTIONS=detect_leaks=0 " GLEANER_BINARY " " + args + " 2>&1";
+    std::string command = env + " ASAN_OPTIONS=detect_leaks=0 " GLEANER_BINARY " " + args + " 2>&1";
     Shot shot;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return shot;
@@ -77,6 +77,9 @@ TEST_F(Screenshot, ASceneThatCannotLoadOrASizeThatCannotBeDrawnIsRefused) {
     EXPECT_EQ(noTime.status, 2) << noTime.output;
     Shot tiny = RunGleaner("--headless --screenshot " + file + " --at 0 --screen 0 10");
     EXPECT_EQ(tiny.status, 2) << tiny.output;
+    Shot noGl = RunGleaner("--headless --screenshot " + file + " --at 0 --scene EngineTestDraw", "SDL_VIDEODRIVER=none");
+    EXPECT_EQ(noGl.status, 1) << noGl.output;
+    EXPECT_NE(noGl.output.find("cannot draw offscreen"), std::string::npos) << noGl.output;
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 

@@ -31,6 +31,7 @@ const std::map<std::string, Shape>& ExpectShapes() {
         {"active", {"T"}},  {"inactive", {"T"}}, {"missing", {"T"}},  {"text", {"WT"}},
         {"picture", {"WT"}}, {"pref", {"WI"}},   {"field", {"WT"}},   {"static", {"WT"}},
         {"position", {"WWWW"}}, {"file", {"WT"}}, {"quit", {""}},
+        {"sounds", {"I?"}},
     };
     return shapes;
 }

@@ -7,6 +7,7 @@
 
 #include "app/headless/AutoplayBot.h"
 #include "engine/app/Engine.h"
+#include "engine/audio/AudioService.h"
 #include "engine/core/Registry.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/files.h"
@@ -390,6 +391,16 @@ ScenarioRunner::Outcome ScenarioRunner::Expect(const ScenarioLine& line) {
     }
     if (what == "quit") {
         if (!engine_->quitRequested) return Fail(line, "the game to have asked to quit, it has not");
+        return Outcome::Ok;
+    }
+    if (what == "sounds") {
+        auto* audio = engine_->GetService<engine::AudioService>();
+        const std::string clip = w.size() > 3 ? w[3] : "";
+        int want = std::atoi(w[2].c_str());
+        int n = !audio ? 0 : clip.empty() ? audio->PlayCount() : audio->PlayCount(clip);
+        if (n != want)
+            return Fail(line, std::to_string(want) + " sounds played" + (clip.empty() ? "" : " of " + clip) +
+                                  ", found " + std::to_string(n));
         return Outcome::Ok;
     }
     --checks_;
