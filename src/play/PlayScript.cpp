@@ -704,7 +704,8 @@ void PlayScript::AddBonus(int idx) {
     if (auto* popup = platform::Instantiate("BonusScore/BonusAdd" + std::to_string(points))) {
         popup->SetParent(platform::Find(kCanvas), false);
         int r = platform::RandomRange(-3, 4);
-        popup->SetLocalPosition({static_cast<float>(r * 100), BonusOrgPos.y, BonusOrgPos.z});
+        // Canvas coordinates start at the screen's left edge: the spread is around the marker's x.
+        popup->SetLocalPosition({BonusOrgPos.x + static_cast<float>(r * 100), BonusOrgPos.y, BonusOrgPos.z});
         popup->SetLocalScale({0.65f, 0.65f, 0.65f});
         platform::Destroy(popup, 1.5f);
     }
