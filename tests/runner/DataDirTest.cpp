@@ -32,7 +32,8 @@ protected:
 
     // Writes `scenario` to a file and runs it, with `--data-dir DIR` when `dataDir` is set.
     RunResult RunScenario(const std::string& scenario, const std::string& dataDir = "") {
-        std::filesystem::path file = folder_ / ("s" + std::to_string(++count_) + ".scn");
+        // Appended, not "s" + ...: g++ 12 warns falsely (-Wrestrict) on that at -O3.
+        std::filesystem::path file = folder_ / std::string("s").append(std::to_string(++count_)).append(".scn");
         std::ofstream(file) << scenario;
         std::string cmd = std::string(GLEANER_BINARY) + " --headless --scenario '" + file.string() + "'";
         if (!dataDir.empty()) cmd += " --data-dir '" + dataDir + "'";

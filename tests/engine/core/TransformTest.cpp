@@ -91,6 +91,23 @@ TEST(Euler, RoundTripsReadBackInRange) {
     }
 }
 
+TEST(Euler, StraightUpOrDownReadsBackWithTheZTurnFoldedIntoY) {
+    // Whatever float rounding leaves in the quaternion, a turn of exactly 90 or 270 about x
+    // reads back with that x and no z, so that written layouts show the angles as placed.
+    for (float x : {90.0f, 270.0f, -90.0f, 450.0f}) {
+        for (int y = 0; y < 360; y += 15) {
+            for (int z = 0; z < 360; z += 15) {
+                Vec3 in{x, static_cast<float>(y), static_cast<float>(z)};
+                Quat q = Quat::FromEuler(in);
+                Vec3 e = q.ToEuler();
+                ASSERT_LE(CircleDistance(e.x, x), 1e-3f) << Show(in) << " read " << Show(e);
+                ASSERT_LE(CircleDistance(e.z, 0), 1e-3f) << Show(in) << " read " << Show(e);
+                ASSERT_TRUE(SameTurn(Quat::FromEuler(e), q)) << Show(in) << " read " << Show(e);
+            }
+        }
+    }
+}
+
 TEST(Euler, AppliesZThenXThenY) {
     // z 90 turns +x to +y; x 90 then turns +y to +z; y 90 then turns +z to +x.
     Quat q = Quat::FromEuler({90, 90, 90});
