@@ -2,15 +2,22 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
 
 #include "app/headless/AutoplayBot.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Registry.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+const char* const kPlayButtons[] = {"MenuGroup/Canvas/PlayEasy", "MenuGroup/Canvas/PlayMedium",
+                                    "MenuGroup/Canvas/PlayHard"};
+const char* const kExitButtons[] = {"UiPanel/FinalPanel/Canvas/ButtonExit", "UiPanel/FinalPanel9/Canvas/ButtonExit",
+                                    "UiPanel/OverPanel/Canvas/ButtonExit"};
+constexpr int kCellsPerPage = 20;
 
 int StaticInt(const char* cls, const char* field) {
     const platform::StaticInfo* s = engine::Registry::Instance().FindStatic(cls, field);
@@ -19,14 +26,12 @@ int StaticInt(const char* cls, const char* field) {
     return i ? *i : 0;
 }
 
-void SetStaticInt(const char* cls, const char* field, int value) {
-    if (const platform::StaticInfo* s = engine::Registry::Instance().FindStatic(cls, field)) s->set(value);
-}
-
 template <class T>
-T Field(const platform::Component& c, const char* name) {
-    const platform::FieldInfo* f = platform::FindClass(c.TypeName())->Field(name);
-    platform::Value v = f ? f->get(c) : platform::Value{};
+T Field(const char* cls, const char* name) {
+    platform::Component* c = platform::FindComponentOfType(cls);
+    const platform::ClassInfo* info = c ? platform::FindClass(c->TypeName()) : nullptr;
+    const platform::FieldInfo* f = info ? info->Field(name) : nullptr;
+    platform::Value v = f ? f->get(*c) : platform::Value{};
     auto* t = std::get_if<T>(&v);
     return t ? *t : T{};
 }
@@ -35,48 +40,146 @@ struct Result {
     bool won = false;
     int stars = 0, taken = 0, total = 0;
     float seconds = 0;
+    std::string note;  ///< why the level was not played, if it was not
 };
 
-Result PlayLevel(const AutoplayOptions& o, int index) {
-    engine::EngineConfig config;
-    config.dataDir = o.dataDir;
-    engine::Engine game(config);
-    Result r;
-    if (!game.Boot("MainGameD")) return r;
-    // As the level grid leaves it: the chosen difficulty and level, read by the play scene's first frame.
-    SetStaticInt("MenuScript", "SelDiff", o.difficulty);
-    SetStaticInt("MenuScript", "SelLevel", index);
-    AutoplayBot bot;
-    for (float t = 0; t < o.maxSeconds; t += kFrame) {
-        bot.BeforeFrame(game, kFrame);
-        game.RunFrame(kFrame);
-        int over = StaticInt("PlayScript", "GameOverType");
-        if (over == 2 || over == 10) break;
+// One game played the way a person plays it: frames at a fixed rate, presses on buttons.
+class Road {
+public:
+    explicit Road(const AutoplayOptions& o) : options_(o) {
+        engine::EngineConfig config;
+        config.dataDir = o.dataDir;
+        game_ = std::make_unique<engine::Engine>(config);
     }
-    r.total = StaticInt("MakeCube", "CardDefAmount");
-    r.taken = r.total - StaticInt("MakeCube", "CardAmount");
-    r.won = StaticInt("PlayScript", "GameOverType") == 2;
-    if (auto* play = platform::FindComponentOfType("PlayScript")) {
-        r.stars = r.won ? Field<int>(*play, "StarCount") : 0;
-        r.seconds = Field<float>(*play, "CurrentRunTime");
+
+    bool Boot() { return game_->Boot(); }
+
+    void Frame() {
+        bot_.BeforeFrame(*game_, kFrame);
+        game_->RunFrame(kFrame);
     }
-    return r;
-}
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+
+    /// Runs frames until `scene` is the active one and has had its first frame; false after `seconds`.
+    bool ReachScene(const std::string& scene, float seconds) {
+        for (float t = 0; t < seconds; t += kFrame) {
+            if (game_->ActiveScene() == scene) {
+                Frames(2);
+                return true;
+            }
+            Frame();
+        }
+        return false;
+    }
+
+    /// Runs frames until the field `name` of the first `cls` is at or below 0; false after `seconds`.
+    bool WaitHoldOff(const char* cls, const char* name, float seconds) {
+        for (float t = 0; t < seconds; t += kFrame) {
+            if (Field<float>(cls, name) <= 0) return true;
+            Frame();
+        }
+        return false;
+    }
+
+    /// A tap on the centre of the active button at `path`, pressed and released on two frames;
+    /// false when no such button is there or something covers it.
+    bool Press(const std::string& path) {
+        platform::GameObject* o = game_->world().FindAny(path);
+        if (!o || !o->ActiveInHierarchy()) return false;
+        auto* ui = game_->GetService<engine::UiSystem>();
+        platform::Vec3 at = engine::WorldRect(*o).Center();
+        if (!ui || ui->ClickReceiver(ui->HitTest(at)) != o->GetComponent<platform::Button>()) return false;
+        game_->input().PointerDown(0, at.x, at.y);
+        Frame();
+        game_->input().PointerUp(0, at.x, at.y);
+        Frame();
+        return true;
+    }
+
+    /// From the start-up scene to the grid of the chosen difficulty.
+    bool ToGrid() {
+        if (!ReachScene("Menu", 5)) return false;
+        if (!Press(kPlayButtons[options_.difficulty])) return false;
+        return ReachScene("LevelChallengeD", 2);
+    }
+
+    /// From the grid into the play scene of level index `index`; "" or why not.
+    std::string Pick(int index) {
+        int page = index / kCellsPerPage;
+        for (int turns = 0; Field<int>("LevelChallengeScript", "SelPage") != page; ++turns) {
+            if (turns > 6 || !WaitHoldOff("LevelChallengeScript", "KeyBusyTime", 2)) return "the grid does not turn";
+            if (!Press("UiPanel/Canvas/Right")) return "no next-page button";
+            Frames(2);
+        }
+        if (!WaitHoldOff("LevelChallengeScript", "KeyBusyTime", 3)) return "the grid stays busy";
+        std::string cell = "UiPanel/Canvas/LvCell" + std::to_string(index % kCellsPerPage) + "/FrameButton";
+        if (!Press(cell)) return "locked";
+        if (!ReachScene("MainGameD", 2)) return "the play scene does not open";
+        return "";
+    }
+
+    /// Lets the bot play the level of the play scene, then leaves through Exit to the grid.
+    Result Play() {
+        Result r;
+        for (float t = 0; t < options_.maxSeconds; t += kFrame) {
+            int over = StaticInt("PlayScript", "GameOverType");
+            if (over == 2 || over == 10) break;
+            Frame();
+        }
+        r.total = StaticInt("MakeCube", "CardDefAmount");
+        r.taken = r.total - StaticInt("MakeCube", "CardAmount");
+        r.won = StaticInt("PlayScript", "GameOverType") == 2;
+        r.stars = r.won ? Field<int>("PlayScript", "StarCount") : 0;
+        r.seconds = Field<float>("PlayScript", "CurrentRunTime");
+        if (!Leave()) r.note = "no way back to the grid";
+        return r;
+    }
+
+private:
+    bool Leave() {
+        if (!WaitHoldOff("PlayScript", "KeyBusyTime", 3)) return false;
+        for (const char* exit : kExitButtons)
+            if (Press(exit)) return ReachScene("LevelChallengeD", 2);
+        return false;
+    }
+
+    AutoplayOptions options_;
+    std::unique_ptr<engine::Engine> game_;
+    AutoplayBot bot_;
+
+public:
+    engine::Engine& Game() { return *game_; }
+};
 
 }  // namespace
 
 int RunAutoplay(const AutoplayOptions& o) {
+    Road road(o);
+    // Levels before the range count as played: a fresh store opens only level 1, and each
+    // level of the range then opens by winning the one before.
+    std::string unlockKey = "RunMaxLevel" + std::to_string(o.difficulty);
+    if (road.Game().prefs().Get(unlockKey, 0) < o.first - 1) road.Game().prefs().Set(unlockKey, o.first - 1);
+    bool onRoad = road.Boot() && road.ToGrid();
+    if (!onRoad) std::printf("autoplay: the menu and the level grid could not be reached\n");
     int won = 0, played = 0;
     std::array<int, 4> stars{};
     double seconds = 0;
     for (int level = o.first; level <= o.last; ++level) {
-        Result r = PlayLevel(o, level - 1);
+        Result r;
+        r.note = onRoad ? road.Pick(level - 1) : "not reached";
+        if (r.note.empty()) r = road.Play();
+        onRoad = onRoad && (r.note.empty() || r.note == "locked");
         ++played;
         if (r.won) ++won;
-        ++stars[static_cast<std::size_t>(r.stars)];
+        ++stars[static_cast<std::size_t>(r.stars < 0 || r.stars > 3 ? 0 : r.stars)];
         seconds += r.seconds;
-        std::printf("autoplay level %d-%d: %s, stars %d, taken %d/%d, game seconds %.1f\n", o.difficulty, level,
-                    r.won ? "won" : "lost", r.stars, r.taken, r.total, r.seconds);
+        std::printf("autoplay level %d-%d: %s, stars %d, taken %d/%d, game seconds %.1f%s\n", o.difficulty, level,
+                    r.won ? "won" : "lost", r.stars, r.taken, r.total, r.seconds,
+                    r.note.empty() ? "" : (" (" + r.note + ")").c_str());
+        std::fflush(stdout);
     }
     std::printf("autoplay summary: won %d/%d, stars 3:%d 2:%d 1:%d 0:%d, game seconds %.1f\n", won, played, stars[3],
                 stars[2], stars[1], stars[0], seconds);

@@ -1,6 +1,7 @@
 #pragma once
-// The headless autoplay run: the bot plays a range of levels of one difficulty in the play
-// scene, one fresh game per level, and prints one line per level and a summary.
+// The headless autoplay run: one game from its start-up scene through the main menu and the
+// level grid, pressing their buttons by pointer, into the play scene, where the bot plays each
+// level of a range of one difficulty in order; one line per level and a summary.
 
 #include <filesystem>
 
@@ -9,7 +10,7 @@ namespace app {
 struct AutoplayOptions {
     int difficulty = 0;             ///< 0 easy, 1 medium, 2 hard
     int first = 1, last = 5;        ///< level numbers as the player sees them, 1 to 120
-    std::filesystem::path dataDir;  ///< where the games keep their records
+    std::filesystem::path dataDir;  ///< where the game keeps its records
     float maxSeconds = 240;         ///< game seconds a level may take before it counts as lost
 };
 
