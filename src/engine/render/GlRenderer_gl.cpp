@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "engine/app/Engine.h"
 #include "engine/render/DrawList.h"
@@ -289,23 +290,56 @@ private:
         batch_.clear();
     }
 
-    // Canvas graphics in their order; neighbours that share a texture go in one draw.
+    // The part of the screen a graphic may draw in: inside every scroll view above it, if any.
+    static std::optional<ScreenRect> ClipOf(const platform::GameObject& o) {
+        std::optional<ScreenRect> clip;
+        for (const platform::GameObject* p = o.Parent(); p; p = p->Parent()) {
+            if (!p->GetComponent<platform::ScrollView>()) continue;
+            ScreenRect r = WorldRect(*p);
+            if (clip) r = {std::max(r.x0, clip->x0), std::max(r.y0, clip->y0), std::min(r.x1, clip->x1), std::min(r.y1, clip->y1)};
+            clip = r;
+        }
+        return clip;
+    }
+
+    static bool SameClip(const std::optional<ScreenRect>& a, const std::optional<ScreenRect>& b) {
+        if (a.has_value() != b.has_value()) return false;
+        return !a || (a->x0 == b->x0 && a->y0 == b->y0 && a->x1 == b->x1 && a->y1 == b->y1);
+    }
+
+    static void Scissor(const std::optional<ScreenRect>& clip) {
+        if (!clip) {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        glEnable(GL_SCISSOR_TEST);
+        int x0 = static_cast<int>(std::floor(clip->x0)), y0 = static_cast<int>(std::floor(clip->y0));
+        int x1 = static_cast<int>(std::ceil(clip->x1)), y1 = static_cast<int>(std::ceil(clip->y1));
+        glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    }
+
+    // Canvas graphics in their order; neighbours that share a texture and a clip go in one draw.
     void DrawInterface(RenderService& render, UiSystem& ui, int width, int height) {
         const Mat4 pixels = Mat4::Pixels(static_cast<float>(width), static_cast<float>(height));
         glUseProgram(uiProgram_);
         int mode = -1;
         GLuint texture = 0;
+        std::optional<ScreenRect> clip;
         for (const UiDrawItem& item : ui.DrawList()) {
             int m = item.text ? 2 : item.picture.empty() ? 0 : 1;
             GLuint t = m == 2 ? Font() : m == 1 ? Texture(render, item.picture) : 0;
-            if (m != mode || t != texture) {
+            std::optional<ScreenRect> c = item.graphic ? ClipOf(item.graphic->Object()) : std::nullopt;
+            if (m != mode || t != texture || !SameClip(c, clip)) {
                 Flush(pixels, mode, texture);
                 mode = m;
                 texture = t;
+                clip = c;
+                Scissor(clip);
             }
             AddQuads(item.vertices);
         }
         Flush(pixels, mode, texture);
+        glDisable(GL_SCISSOR_TEST);
     }
 
     GLuint Font() {
