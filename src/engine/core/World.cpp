@@ -307,7 +307,8 @@ void World::ClearForLoad() {
     for (auto* root : roots_)
         if (!root->kept_) doomed.push_back(root);
     RemoveNow(doomed);
-    removeNow_.clear();
+    // Removals asked for while the scene went (of kept objects) still happen, at the next frame end.
+    std::erase_if(removeNow_, [&](const platform::ObjectRef& r) { return Resolve(r) == nullptr; });
     std::erase_if(removeLater_, [&](const Delayed& d) { return Resolve(d.ref) == nullptr; });
 }
 

@@ -203,6 +203,22 @@ TEST_F(Lifetime, KeptObjectSurvivesTwoLoadsAndIsNotDuplicated) {
     EXPECT_EQ(std::count(ev.begin(), ev.end(), "Visitor:frame"), 1);
 }
 
+TEST_F(Lifetime, KeptObjectRemovedByAnUnloadHookGoesAtTheNextFrameEnd) {
+    Boot("CoreKeep");
+    platform::GameObject* keeper = platform::Find("Keeper");
+    platform::KeepAcrossLoads(keeper);
+    platform::ObjectRef kept = keeper->Ref();
+    RecorderAt("Local")->react = [](CoreRecorder&, std::string_view hook) {
+        if (hook == "disable") platform::Destroy(platform::Find("Keeper"));
+    };
+    platform::LoadScene("CoreOther");
+    Frames(1);
+    EXPECT_EQ(platform::ActiveSceneName(), "CoreOther");
+    EXPECT_TRUE(kept) << "asked during this frame's load: removed at the end of the next";
+    Frames(1);
+    EXPECT_FALSE(kept);
+}
+
 TEST_F(Lifetime, LoadingASceneRemovesEveryObjectButTheKeptOnes) {
     Boot("CoreKeep");
     platform::ObjectRef keeper = platform::Find("Keeper")->Ref();
