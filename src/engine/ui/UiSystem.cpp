@@ -167,6 +167,17 @@ void UiSystem::RoutePointer() {
 }
 
 void UiSystem::BeginFrame() {
+    // A resized window re-places everything anchored to the screen.
+    if (screenW_ != engine_.screenWidth || screenH_ != engine_.screenHeight) {
+        bool first = screenW_ == 0 && screenH_ == 0;
+        screenW_ = engine_.screenWidth;
+        screenH_ = engine_.screenHeight;
+        if (!first)
+            for (auto* root : engine_.world().Roots())
+                EachObject(root, [](GameObject& o) {
+                    if (o.GetComponent<platform::Canvas>()) RelayoutChildren(o);
+                });
+    }
     RoutePointer();
     float dt = engine_.deltaTime;
     ForEachInDrawOrder([&](GameObject& o) {

@@ -31,6 +31,9 @@ ScreenRect WorldRect(const platform::GameObject& object);
 /// The size and pivot of an object's own rectangle in its local pixels (a canvas: the screen).
 void LocalRect(const platform::GameObject& object, platform::Vec3& size, platform::Vec3& pivot);
 
+/// Re-places the children of `object` by their anchors (after its rectangle changed size).
+void RelayoutChildren(platform::GameObject& object);
+
 /// One graphic to draw, in screen pixels.
 struct UiDrawItem {
     const platform::Graphic* graphic = nullptr;
@@ -79,6 +82,7 @@ private:
     platform::Vec3 pressPoint_;
     bool dragging_ = false;
     std::vector<platform::GuiEvent> guiEvents_;
+    int screenW_ = 0, screenH_ = 0;
 };
 
 /// One parsed button binding "OBJECT/PATH:Class.Operation:INT".

@@ -127,6 +127,7 @@ void RectLayout::SetAnchoredPosition(const Vec3& p) {
 namespace {
 // While set, moves made by relayout do not rewrite the anchored positions they are placing.
 bool gRelayout = false;
+}  // namespace
 
 struct RelayoutScope {
     bool was = gRelayout;
@@ -143,7 +144,6 @@ void Relayout(GameObject& o) {
             Relayout(*child);
         }
 }
-}  // namespace
 
 void RectLayout::SetSize(const Vec3& s) {
     RelayoutScope scope;
@@ -453,6 +453,17 @@ std::vector<UiVertex> Text3D::Quads() const {
     for (auto& v : quads) v.position = v.position * characterSize;
     return quads;
 }
+
+}  // namespace platform
+
+namespace engine {
+void RelayoutChildren(platform::GameObject& object) {
+    platform::RelayoutScope scope;
+    platform::Relayout(object);
+}
+}  // namespace engine
+
+namespace platform {
 
 bool PointerOverInterface() {
     auto* ui = engine::UiSystem::Current();

@@ -93,3 +93,22 @@ TEST_F(LayoutTest, DataValuesArePlacedWhenTheSceneIsBuiltEvenUnderAnInactivePare
 
 }  // namespace
 }  // namespace uitest
+
+namespace uitest {
+namespace {
+
+TEST_F(LayoutTest, AResizedScreenRePlacesWhatIsAnchoredToIt) {
+    auto* corner = Rect("Close", canvas, {1, 1, 0}, {1, 1, 0}, {1, 1, 0}, {-10, -10, 0}, {50, 50, 0});
+    auto* bar = Rect("Bar", canvas, {0, 0, 0}, {1, 0, 0}, {0.5f, 0, 0}, {}, {0, 80, 0});
+    Frames(1);
+    EXPECT_EQ(corner->Object().Position(), (platform::Vec3{990, 1990, 0}));
+    engine->screenWidth = 600;
+    engine->screenHeight = 1200;
+    Frames(1);
+    EXPECT_EQ(corner->Object().Position(), (platform::Vec3{590, 1190, 0}));
+    EXPECT_EQ(bar->RectSize(), (platform::Vec3{600, 80, 0}));
+    EXPECT_EQ(bar->Object().Position(), (platform::Vec3{300, 0, 0}));
+}
+
+}  // namespace
+}  // namespace uitest
