@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the scenes around play: the start-up scene assets/scenes/Start.json, the main menu
-assets/scenes/Menu.json and the level grid assets/scenes/LevelChallengeD.json.
+assets/scenes/Menu.json, the level grid assets/scenes/LevelChallengeD.json and the step scene
+assets/scenes/Mid.json (no part of the game opens it; it passes on to "MainGame").
 
 Run from the repository root: python3 tools/scenes/make_menus.py
 Laid out for a 1080x1920 portrait screen; every rectangle is anchored, so other sizes keep the
@@ -106,8 +107,14 @@ def grid_scene():
     return scene([obj("GridObj", [{"type": "LevelChallengeScript"}]), obj("UiPanel", children=[canvas])])
 
 
+def mid_scene():
+    return scene([obj("MidObj", [{"type": "MidScript"}]), obj("UiPanel", children=[obj("Canvas", [{"type": "Canvas"}], [
+        backdrop()])])])
+
+
 def main():
-    for name, data in (("Start", start_scene()), ("Menu", menu_scene()), ("LevelChallengeD", grid_scene())):
+    for name, data in (("Start", start_scene()), ("Menu", menu_scene()), ("LevelChallengeD", grid_scene()),
+                       ("Mid", mid_scene())):
         path = os.path.join(ROOT, "assets", "scenes", name + ".json")
         with open(path, "w", encoding="utf-8") as f:
             json.dump(data, f, indent=1)
