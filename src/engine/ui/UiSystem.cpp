@@ -52,6 +52,8 @@ bool TakesPointer(const GameObject& o, const Vec3& p) {
 
 GameObject* HitIn(GameObject& o, const Vec3& p) {
     if (!o.ActiveInHierarchy() || o.IsRemoved()) return nullptr;
+    // What a scroll view holds is seen, and so pressed, only inside its viewport.
+    if (o.GetComponent<platform::ScrollView>() && !WorldRect(o).Contains(p)) return nullptr;
     // Later children draw over earlier ones, and children over their parent.
     for (std::size_t i = o.Children().size(); i-- > 0;)
         if (auto* hit = HitIn(*o.Children()[i], p)) return hit;

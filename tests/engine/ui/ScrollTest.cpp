@@ -64,6 +64,14 @@ TEST_F(ScrollTest, ADragThatStartsOnAButtonScrollsAndDoesNotPressIt) {
     EXPECT_EQ(presses, (std::vector<std::string>{"Item"}));
 }
 
+TEST_F(ScrollTest, ContentOutsideTheViewportCannotBePressed) {
+    MakeButton("Behind", canvas, {0, -600, 0});  // drawn before the list, so under it
+    scroll = MakeList(platform::MovementType::Clamped);
+    MakeButton("Below", &scroll->Content()->Object(), {0, -200, 0});  // at y 400, under the view
+    Tap({500, 400, 0});
+    EXPECT_EQ(presses, (std::vector<std::string>{"Behind"}));
+}
+
 TEST_F(ScrollTest, AClampedViewNeverLeavesTheContentsEnds) {
     scroll = MakeList(platform::MovementType::Clamped);
     DragBy({500, 900, 0}, -300, 6);  // pulls the top edge down into the view
