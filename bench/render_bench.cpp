@@ -9,7 +9,9 @@
 #include <string>
 
 #include "engine/app/Engine.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/GlWindow.h"
+#include "engine/render/RenderService.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 
@@ -85,5 +87,17 @@ void BM_DrawBoard(benchmark::State& state) {
 }
 // Real time: most of a frame is spent in the GL driver's threads.
 BENCHMARK(BM_DrawBoard)->Arg(0)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The gathering alone, without GL: the part of a frame's drawing that runs on every front end.
+void BM_CollectBoard(benchmark::State& state) {
+    Board board(static_cast<int>(state.range(0)));
+    auto& e = board.Engine();
+    auto* render = e.GetService<engine::RenderService>();
+    for (auto _ : state) {
+        auto list = engine::CollectDrawList(e.world(), *render, engine::MainCameraView(kWidth, kHeight));
+        benchmark::DoNotOptimize(list.opaque.data());
+    }
+}
+BENCHMARK(BM_CollectBoard)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace renderbench

@@ -8,8 +8,8 @@ namespace {
 
 using platform::Vec3;
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr int kSegments = 32;  // around a round shape: smooth enough at phone sizes
-constexpr int kRings = 16;
+constexpr int kSegments = 24;  // around a round shape: smooth at phone sizes, light for software GL
+constexpr int kRings = 12;
 
 class Builder {
 public:

@@ -80,7 +80,7 @@ TEST_P(MeshTest, IsAClosedOutwardShapeInsideTheUnitCube) {
     EXPECT_GT(volume, 0.0);
     if (c.volume > 0) {
         EXPECT_LE(volume, c.volume * 1.001);
-        EXPECT_GE(volume, c.volume * 0.95);
+        EXPECT_GE(volume, c.volume * 0.93);
     }
 }
 
