@@ -37,7 +37,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     if (config_.assetsDir.empty()) resources_.FindRoot();
     else resources_.SetRoot(config_.assetsDir);
     dataFolder_.SetRoot(config_.dataDir);
-    prefs_.Load(config_.dataDir / "prefs.txt");
+    prefs_.Load(config_.dataDir / kPrefsFile);
     random_.Seed(config_.seed);
     world_ = std::make_unique<World>();
     sceneData_ = std::make_unique<SceneData>(resources_);

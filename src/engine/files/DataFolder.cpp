@@ -51,6 +51,7 @@ std::optional<std::filesystem::path> DataFolder::PathOf(std::string_view name) c
         platform::LogError("file name '" + std::string(name) + "' refused: only plain names inside the data folder");
         return std::nullopt;
     }
+
     return root_ / std::string(name);
 }
 
@@ -73,6 +74,10 @@ bool WriteLines(std::string_view name, const std::vector<std::string>& lines) {
     auto* f = engine::CurrentDataFolder();
     auto p = f ? f->PathOf(name) : std::nullopt;
     if (!p) return false;
+    if (name == engine::kPrefsFile || name == std::string(engine::kPrefsFile) + ".tmp") {
+        LogError("file name '" + std::string(name) + "' refused: the preference store keeps it");
+        return false;
+    }
     std::string content;
     for (auto& l : lines) content += l + "\n";
     if (!engine::WriteFileAtomically(*p, content)) {

@@ -16,6 +16,9 @@ namespace engine {
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content,
                          const std::function<bool()>& beforeRename = {});
 
+/// The preference store's file in the data folder; game files may not use the name.
+inline constexpr const char* kPrefsFile = "prefs.txt";
+
 class DataFolder {
 public:
     /// Uses `root`, creating it when missing.

@@ -52,7 +52,8 @@ bool ResourceStore::SafePath(std::string_view path) {
 }
 
 std::string ResourceStore::FileName(std::string_view path, std::string_view extension) const {
-    return (root_ / (std::string(path) + std::string(extension))).string();
+    // Relative to the store, so a message reads the same on every machine and in scenarios.
+    return "assets/" + std::string(path) + std::string(extension);
 }
 
 bool ResourceStore::Exists(std::string_view path, std::string_view extension) const {

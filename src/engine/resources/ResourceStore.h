@@ -21,7 +21,7 @@ public:
     std::optional<std::string> Read(std::string_view path, std::string_view extension, bool logMissing = true) const;
     /// Whether PATH + extension exists (overrides count for ".txt").
     bool Exists(std::string_view path, std::string_view extension) const;
-    /// The file PATH + extension would be read from, for messages.
+    /// The file PATH + extension names in messages ("assets/Fbx/S01.json").
     std::string FileName(std::string_view path, std::string_view extension) const;
 
 private:

@@ -4,6 +4,7 @@
 
 #include "engine/EngineFixture.h"
 #include "platform/files.h"
+#include "platform/prefs.h"
 
 namespace coretest {
 namespace {
@@ -40,6 +41,23 @@ TEST_F(DataFolder, NamesThatCouldLeaveTheFolderAreRefused) {
     }
     EXPECT_FALSE(std::filesystem::exists(dataDir.parent_path() / "escape.txt"));
     EXPECT_TRUE(std::filesystem::is_empty(dataDir));
+}
+
+}  // namespace
+}  // namespace coretest
+
+namespace coretest {
+namespace {
+
+TEST_F(DataFolder, ThePreferenceStoreFileIsNotAGameFile) {
+    Boot("CoreHooks");
+    platform::SetPref("Kept", 7);
+    Frames(1);
+    EXPECT_FALSE(platform::WriteLines("prefs.txt", {"Kept 0"}));
+    EXPECT_FALSE(platform::WriteLines("prefs.txt.tmp", {"Kept 0"}));
+    EXPECT_FALSE(Errors().empty());
+    Boot("CoreHooks");
+    EXPECT_EQ(platform::GetPref("Kept"), 7);
 }
 
 }  // namespace

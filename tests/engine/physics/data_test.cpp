@@ -38,7 +38,7 @@ protected:
             if (l.error) out.push_back(l.text);
         return out;
     }
-    std::string File(const std::string& path) const { return (root_ / "assets" / path).string(); }
+    static std::string File(const std::string& path) { return "assets/" + path; }
 
     std::filesystem::path root_;
     std::unique_ptr<engine::Engine> engine_;
