@@ -45,8 +45,9 @@ void main() {
 }
 )";
 
+// highp: world distances reach hundreds of units along the track, too far for mediump's fog.
 const char* kMeshFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
