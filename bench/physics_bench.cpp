@@ -92,7 +92,7 @@ RunResult EngineRun(int n) {
     table->SetPosition({17, -0.5f, 250});
     table->AddComponent<platform::BoxCollider>()->size = {34, 1, 520};
     for (const platform::Vec3& p : Grid(n)) {
-        platform::GameObject* o = platform::CreateObject("S01");
+        platform::GameObject* o = platform::CreateObject("Box");
         o->SetPosition(p);
         o->AddComponent<platform::BoxCollider>();
         o->AddComponent<platform::RigidBody>();

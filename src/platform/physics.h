@@ -49,7 +49,7 @@ public:
     RigidBody* AttachedRigidBody() const;
     /// Why the shape's settings cannot be simulated, or empty when they can.
     virtual std::string Problem() const;
-    /// Re-reads centre and size after code changed them.
+    /// Re-reads centre and size after code changed them (at the next step); overlaps carry on.
     void Refresh();
 
     void OnActiveChanged(bool active) override;

@@ -58,7 +58,7 @@ std::string Collider::Problem() const { return CenterProblem(); }
 std::string Collider::CenterProblem() const { return Finite(center) ? std::string() : "center must be finite"; }
 
 void Collider::Refresh() {
-    if (world_) world_->Rebuild(this);
+    if (world_) world_->Reshape(this);
 }
 
 void Collider::OnActiveChanged(bool active) {

@@ -192,6 +192,18 @@ void PhysicsWorld::Moved(platform::Collider* c) {
     moved_.push_back(c->proxy_);
 }
 
+void PhysicsWorld::Reshape(platform::Collider* c) {
+    if (!c->proxy_) return;  // a pending collider reads its values when it comes in
+    if (std::string why = c->Problem(); !why.empty()) {
+        platform::LogError("object '" + c->Object().Path() + "': " + c->TypeName() + ": " + why + "; not simulated");
+        RemoveProxy(c->proxy_);
+        return;
+    }
+    // The shape is made again in place at the next sync, so pairs and overlaps carry on.
+    c->proxy_->scale = {-1, -1, -1};
+    Moved(c);
+}
+
 void PhysicsWorld::Rebuild(platform::Collider* c) {
     if (!c->proxy_) return;
     RemoveProxy(c->proxy_);

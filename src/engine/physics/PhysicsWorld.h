@@ -63,6 +63,7 @@ public:
     void Forget(platform::Collider* collider);
     void Moved(platform::Collider* collider);
     void Rebuild(platform::Collider* collider);
+    void Reshape(platform::Collider* collider);
     void BodyChanged(platform::RigidBody* body);
     void SetKinematic(platform::RigidBody* body, bool kinematic);
     void SetUseGravity(platform::RigidBody* body, bool on);

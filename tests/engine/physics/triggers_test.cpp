@@ -50,6 +50,21 @@ TEST_F(PhysicsTest, StaticTriggerMovedByCodeFindsSleepingBodies) {
     EXPECT_EQ(EventRecorder::Events, (Events{"Gate enter Piece"}));
 }
 
+TEST_F(PhysicsTest, ResizingATriggerKeepsItsOverlapsAndFindsNewOnes) {
+    platform::GameObject* gate = Box("Gate", {.position = {0, 0, 0}, .size = {2, 2, 2}, .trigger = true, .kinematic = true, .record = true});
+    for (auto [name, x] : {std::pair{"Inside", 0.0f}, std::pair{"Outside", 2.5f}}) {
+        platform::GameObject* o = Box(name, {.position = {x, 0, 0}, .mass = 1});
+        o->GetComponent<platform::RigidBody>()->SetUseGravity(false);
+    }
+    Step(50);  // all asleep
+    EXPECT_EQ(EventRecorder::Events, (Events{"Gate enter Inside"}));
+    auto* box = gate->GetComponent<platform::BoxCollider>();
+    box->size = {6, 2, 2};
+    box->Refresh();
+    Step(2);
+    EXPECT_EQ(EventRecorder::Events, (Events{"Gate enter Inside", "Gate enter Outside"}));
+}
+
 TEST_F(PhysicsTest, TwoStaticCollidersNeverTrigger) {
     Box("Gate", {.position = {0, 0, 0}, .size = {2, 2, 2}, .trigger = true, .record = true});
     Box("Wall", {.position = {0, 0, 0.5f}, .size = {2, 2, 2}, .record = true});
