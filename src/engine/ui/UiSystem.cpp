@@ -218,6 +218,7 @@ void UiSystem::SceneLoaded(const nlohmann::json&) {
         EachObject(root, [&](GameObject& o) {
             if (auto* l = o.GetComponent<platform::RectLayout>()) l->ApplyOnce();
             if (auto* b = o.GetComponent<platform::Button>()) CheckBindings(*b, file);
+            if (auto* t = o.GetComponent<platform::Toggle>()) t->SyncGraphic();
             auto pictureCheck = [&](const Component& c, const std::string& picture) {
                 if (!picture.empty() && !engine_.resources().Exists(picture, ".png"))
                     platform::LogError(file + ": object '" + o.Path() + "': " + c.TypeName() + ": no picture '" +

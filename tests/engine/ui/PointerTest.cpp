@@ -30,6 +30,10 @@ TEST_F(PointerTest, APictureOverAButtonShieldsIt) {
     cover->Object().AddComponent<platform::Image>();
     Tap({500, 1000, 0});
     EXPECT_TRUE(presses.empty());
+    EXPECT_TRUE(platform::PointerOverInterface());
+    engine->input().PointerMove(100, 100);
+    Frames(1);
+    EXPECT_FALSE(platform::PointerOverInterface());
     cover->Object().SetActive(false);
     Tap({500, 1000, 0});
     EXPECT_EQ(presses, (std::vector<std::string>{"Hint"}));
