@@ -31,7 +31,7 @@ const std::map<std::string, Shape>& ExpectShapes() {
         {"active", {"T"}},  {"inactive", {"T"}}, {"missing", {"T"}},  {"text", {"WT"}},
         {"picture", {"WT"}}, {"pref", {"WI"}},   {"field", {"WT"}},   {"static", {"WT"}},
         {"position", {"WWWW"}}, {"file", {"WT"}}, {"quit", {""}},
-        {"sounds", {"I?"}},
+        {"sounds", {"I?"}},     {"renderer", {"WW"}}, {"material", {"WIW"}}, {"fog", {"NNN"}},
     };
     return shapes;
 }

@@ -1,5 +1,6 @@
 #include "app/headless/ScenarioRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "engine/core/Registry.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/files.h"
+#include "platform/render.h"
 
 namespace app {
 namespace {
@@ -391,6 +393,30 @@ ScenarioRunner::Outcome ScenarioRunner::Expect(const ScenarioLine& line) {
     }
     if (what == "quit") {
         if (!engine_->quitRequested) return Fail(line, "the game to have asked to quit, it has not");
+        return Outcome::Ok;
+    }
+    if (what == "renderer" || what == "material") {
+        platform::GameObject* o = engine_->world().FindAny(w[2]);
+        if (!o) return Fail(line, "an object at " + w[2] + ", found none");
+        auto* r = o->GetComponent<platform::MeshRenderer>();
+        if (!r) return Fail(line, w[2] + " to have a mesh renderer, it has none");
+        if (what == "renderer") {
+            if (w[3] != "on" && w[3] != "off") return Unrunnable(line, "expect renderer PATH on|off");
+            bool on = r->Enabled() && o->ActiveInHierarchy();
+            if (on != (w[3] == "on"))
+                return Fail(line, "the renderer of " + w[2] + " " + w[3] + ", found it " + (on ? "on" : "off"));
+            return Outcome::Ok;
+        }
+        std::size_t index = static_cast<std::size_t>(std::max(0, std::atoi(w[3].c_str())));
+        std::string found = index < r->Materials().size() ? r->Materials()[index] : "no material";
+        if (found != w[4]) return Fail(line, "material " + w[3] + " of " + w[2] + " " + w[4] + ", found " + found);
+        return Outcome::Ok;
+    }
+    if (what == "fog") {
+        platform::Color c = platform::FogColor();
+        float want[3] = {Num(w[2]), Num(w[3]), Num(w[4])};
+        if (std::fabs(c.r - want[0]) > 0.005f || std::fabs(c.g - want[1]) > 0.005f || std::fabs(c.b - want[2]) > 0.005f)
+            return Fail(line, "fog colour " + w[2] + " " + w[3] + " " + w[4] + ", found " + engine::FormatValue(c));
         return Outcome::Ok;
     }
     if (what == "sounds") {
