@@ -134,8 +134,10 @@ bool SceneData::ReadComponent(const json& j, const std::string& file, const std:
         if (key == "type") continue;
         const platform::FieldInfo* f = out.cls->Field(key);
         if (!f) {
-            Fail(file, where, "unknown field '" + key + "' of " + type);
-            ok = false;
+            // An engine part (a widget, a collider) shows without the property; a behaviour's
+            // data is the game's own and a wrong name there stops the load.
+            Fail(file, where, "unknown field '" + key + "' of " + type + (out.cls->behaviour ? "" : "; left out"));
+            if (out.cls->behaviour) ok = false;
             continue;
         }
         if (f->access != platform::Access::Public) {

@@ -174,7 +174,12 @@ TEST_F(PointerTest, ABadBindingInASceneIsReportedWithFileAndObjectAndTheRestStil
     engine->RequestScene("UiBadBinding");
     Frames(1);
     auto errors = Errors();
-    ASSERT_EQ(errors.size(), 2u);
+    ASSERT_EQ(errors.size(), 3u);
+    // A misspelt widget property is reported and left out; the scene still loads.
+    EXPECT_NE(errors[0].find("UiBadBinding.json: object 'Canvas/Ok': unknown field 'colour' of Image; left out"),
+              std::string::npos)
+        << errors[0];
+    errors.erase(errors.begin());
     EXPECT_NE(errors[0].find("UiBadBinding.json: object 'Canvas/Ok': Button: onClick 'Nowhere:Button.Press:1': "
                              "no object at 'Nowhere'"),
               std::string::npos)
