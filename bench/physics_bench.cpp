@@ -3,8 +3,8 @@
 // zig-zagging (x = 17 + 12 sin 0.7t), removing every box that enters it, until it passes z = 500.
 // Ticks of 1/60 s of game time; physics steps of 0.02 s inside them, as the engine runs them.
 // The run goes once through the engine (objects, colliders, a behaviour on the trigger) and once
-// on Bullet directly with the same settings (the floor); the counters give microseconds per
-// tick for both and their ratio.
+// on Bullet directly with the same settings; the counters give microseconds per tick for both,
+// their ratio, and the part of the engine's tick spent in its physics steps.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/app/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
 
@@ -76,6 +77,7 @@ namespace {
 
 struct RunResult {
     double seconds = 0;
+    double physicsSeconds = 0;  // of it, in the engine's physics steps
     long ticks = 0;
     int taken = 0;
 };
@@ -107,12 +109,15 @@ RunResult EngineRun(int n) {
     eng.RunFrame(0);  // first-frame hooks
 
     RunResult r;
+    engine::PhysicsWorld* physics = eng.GetService<engine::PhysicsWorld>();
+    double physicsBefore = physics->StepSeconds();
     auto start = std::chrono::steady_clock::now();
     while (sweeper->Position().z <= kEndZ) {
         eng.RunFrame(kTick);
         ++r.ticks;
     }
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    r.physicsSeconds = physics->StepSeconds() - physicsBefore;
     r.taken = collector->Taken;
     return r;
 }
@@ -215,6 +220,7 @@ void BM_CollectRun(benchmark::State& state) {
     state.counters["engine_us_per_tick"] = engineUs;
     state.counters["bullet_us_per_tick"] = bulletUs;
     state.counters["ratio"] = engineUs / bulletUs;
+    state.counters["engine_physics_us_per_tick"] = engineRun.physicsSeconds * 1e6 / static_cast<double>(engineRun.ticks);
     state.counters["ticks"] = static_cast<double>(engineRun.ticks);
     state.counters["taken_engine"] = engineRun.taken;
     state.counters["taken_bullet"] = bulletRun.taken;

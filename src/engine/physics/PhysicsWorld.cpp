@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/app/Engine.h"
@@ -394,6 +395,12 @@ void PhysicsWorld::Sync() {
 }
 
 void PhysicsWorld::FixedStep(float dt) {
+    auto start = std::chrono::steady_clock::now();
+    Step(dt);
+    stepSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void PhysicsWorld::Step(float dt) {
     Sync();
     gRecording = this;
     recording_ = true;
@@ -420,8 +427,12 @@ void PhysicsWorld::FixedStep(float dt) {
 }
 
 void PhysicsWorld::WriteBack() {
-    for (std::size_t i = 0; i < proxies_.size(); ++i) {
-        PhysicsProxy& p = *proxies_[i];
+    // Bullet's moving list holds no frozen body, so a board at rest is not walked here either.
+    const auto& moving = dynamics_->getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i) {
+        auto* proxy = static_cast<PhysicsProxy*>(moving[i]->getUserPointer());
+        if (!proxy) continue;
+        PhysicsProxy& p = *proxy;
         if (!p.body || p.body->isKinematic || !p.rigid->isActive()) continue;
         const btTransform& t = p.rigid->getWorldTransform();
         platform::Quat q = Quat(t.getRotation());

@@ -79,6 +79,8 @@ public:
 
     /// Number of colliders in the world.
     std::size_t ProxyCount() const { return proxies_.size(); }
+    /// Wall-clock seconds spent in fixed steps (events included) since the service was made, for benchmarks.
+    double StepSeconds() const { return stepSeconds_; }
 
     // Bullet's contact callbacks land here (they are global in Bullet).
     void ContactStarted(btPersistentManifold* manifold);
@@ -98,6 +100,7 @@ private:
         PhysicsProxy* b;
     };
 
+    void Step(float dt);
     void MakeWorld();
     void Materialize(platform::Collider* collider);
     void RemoveProxy(PhysicsProxy* proxy);
@@ -126,6 +129,7 @@ private:
     bool recording_ = false;
     bool unloading_ = false;
     bool delivering_ = false;
+    double stepSeconds_ = 0;
 };
 
 }  // namespace engine
