@@ -6,7 +6,6 @@
 
 #include "engine/core/World.h"
 #include "engine/render/RenderService.h"
-#include "platform/app.h"
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/render.h"
