@@ -31,6 +31,12 @@ class Canvas : public Component {
     GLEANER_CLASS(Canvas);
     /// Canvases with a higher order draw over lower ones and take pointer presses first.
     int sortOrder = 0;
+    /// Design size in pixels (z unused): when set, the canvas is laid out at this size, widened
+    /// or heightened to the screen's shape, and scaled to fit the screen; zero: screen pixels.
+    Vec3 referenceSize;
+
+    /// Screen pixels per canvas pixel: 1 without a design size.
+    float ScaleFactor() const;
 };
 
 /// Anchored rectangle of an interface object, Unity-style. Sizes and positions in pixels of the

@@ -16,6 +16,8 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 WHITE = [1, 1, 1, 1]
 CREAM = [0.99, 0.91, 0.82, 1]
 NAVY = [0.16, 0.18, 0.36, 1]
+# Laid out at the phone's size and scaled to fit smaller screens, such as the desktop window.
+CANVAS = {"type": "Canvas", "referenceSize": [1080, 1920, 0]}
 
 
 def obj(name, components=None, children=None, **extra):
@@ -59,7 +61,7 @@ def scene(objects):
 
 
 def start_scene():
-    title = obj("UiPanel", children=[obj("Canvas", [{"type": "Canvas"}], [
+    title = obj("UiPanel", children=[obj("Canvas", [CANVAS], [
         backdrop(),
         obj("Title", [rect((0.5, 0.5), (0, 180), (960, 480)), image("Ui/Start/title")]),
     ])])
@@ -68,7 +70,7 @@ def start_scene():
 
 def menu_scene():
     play = "MenuObj:MenuScript.OnButtonPlay:%d"
-    canvas = obj("Canvas", [{"type": "Canvas"}], [
+    canvas = obj("Canvas", [CANVAS], [
         backdrop(),
         obj("Title", [rect((0.5, 1), (0, -360), (840, 420)), image("Ui/Start/title")]),
         button("PlayEasy", "Ui/Menu/btn_easy", play % 0, (0.5, 0.5), (0, 60), (640, 180)),
@@ -103,12 +105,12 @@ def grid_scene():
         button("Right", "Ui/Grid/btn_next", grid + "OnButtonRight", (0.5, 0), (210, 200)),
         button("FastRight", "Ui/Grid/btn_next5", grid + "OnButtonFastRight", (0.5, 0), (420, 200)),
     ]
-    canvas = obj("Canvas", [{"type": "Canvas"}], [backdrop()] + [cell(c) for c in range(20)] + buttons)
+    canvas = obj("Canvas", [CANVAS], [backdrop()] + [cell(c) for c in range(20)] + buttons)
     return scene([obj("GridObj", [{"type": "LevelChallengeScript"}]), obj("UiPanel", children=[canvas])])
 
 
 def mid_scene():
-    return scene([obj("MidObj", [{"type": "MidScript"}]), obj("UiPanel", children=[obj("Canvas", [{"type": "Canvas"}], [
+    return scene([obj("MidObj", [{"type": "MidScript"}]), obj("UiPanel", children=[obj("Canvas", [CANVAS], [
         backdrop()])])])
 
 

@@ -65,8 +65,9 @@ void LocalRect(const GameObject& o, Vec3& size, Vec3& pivot) {
     if (auto* l = o.GetComponent<platform::RectLayout>()) {
         size = l->RectSize();
         pivot = l->pivot;
-    } else if (o.GetComponent<platform::Canvas>()) {
-        size = {static_cast<float>(platform::ScreenWidth()), static_cast<float>(platform::ScreenHeight()), 0};
+    } else if (auto* canvas = o.GetComponent<platform::Canvas>()) {
+        float s = canvas->ScaleFactor();
+        size = {static_cast<float>(platform::ScreenWidth()) / s, static_cast<float>(platform::ScreenHeight()) / s, 0};
         pivot = {};
     } else {
         size = {};
@@ -180,6 +181,7 @@ void UiSystem::BeginFrame() {
                     if (o.GetComponent<platform::Canvas>()) RelayoutChildren(o);
                 });
     }
+    FitCanvases();
     RoutePointer();
     float dt = engine_.deltaTime;
     ForEachInDrawOrder([&](GameObject& o) {
@@ -212,7 +214,16 @@ void UiSystem::SceneUnloading() {
     dragging_ = false;
 }
 
+void UiSystem::FitCanvases() {
+    for (auto* canvas : Canvases()) {
+        if (canvas->referenceSize.x <= 0 || canvas->referenceSize.y <= 0) continue;
+        float s = canvas->ScaleFactor();
+        if (canvas->Object().LocalScale() != platform::Vec3{s, s, 1}) canvas->Object().SetLocalScale({s, s, 1});
+    }
+}
+
 void UiSystem::SceneLoaded(const nlohmann::json&) {
+    FitCanvases();
     std::string file = engine_.resources().FileName("scenes/" + engine_.ActiveScene(), ".json");
     for (auto* root : engine_.world().Roots())
         EachObject(root, [&](GameObject& o) {

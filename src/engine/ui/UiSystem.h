@@ -83,6 +83,8 @@ private:
     bool dragging_ = false;
     std::vector<platform::GuiEvent> guiEvents_;
     int screenW_ = 0, screenH_ = 0;
+    /// Scales every canvas that has a design size to fit the screen.
+    void FitCanvases();
 };
 
 /// One parsed button binding "OBJECT/PATH:Class.Operation:INT".

@@ -14,7 +14,16 @@
 
 namespace platform {
 
-GLEANER_REGISTER(Canvas) { c.Field("sortOrder", &Canvas::sortOrder, Access::Public); }
+GLEANER_REGISTER(Canvas) {
+    c.Field("sortOrder", &Canvas::sortOrder, Access::Public).Field("referenceSize", &Canvas::referenceSize, Access::Public);
+}
+
+float Canvas::ScaleFactor() const {
+    if (referenceSize.x <= 0 || referenceSize.y <= 0) return 1;
+    float w = static_cast<float>(ScreenWidth()), h = static_cast<float>(ScreenHeight());
+    float s = std::min(w / referenceSize.x, h / referenceSize.y);
+    return s > 0 ? s : 1;
+}
 
 GLEANER_REGISTER(RectLayout) {
     c.Field("anchorMin", &RectLayout::anchorMin, Access::Public)
