@@ -37,6 +37,7 @@ class Canvas : public Component {
 
     /// Screen pixels per canvas pixel: 1 without a design size.
     float ScaleFactor() const;
+    void OnActiveChanged(bool active) override;
 };
 
 /// Anchored rectangle of an interface object, Unity-style. Sizes and positions in pixels of the

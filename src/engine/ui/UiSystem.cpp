@@ -95,15 +95,18 @@ UiSystem* UiSystem::Current() {
     return e ? e->GetService<UiSystem>() : nullptr;
 }
 
+void UiSystem::CanvasActive(platform::Canvas* canvas, bool active) {
+    std::erase(activeCanvases_, canvas);
+    if (active) activeCanvases_.push_back(canvas);
+}
+
 std::vector<platform::Canvas*> UiSystem::Canvases() const {
     std::vector<platform::Canvas*> out;
-    for (auto* root : engine_.world().Roots())
-        EachActive(*root, [&](GameObject& o) {
-            auto* c = o.GetComponent<platform::Canvas>();
-            if (c && c->Enabled() && !UnderCanvas(o)) out.push_back(c);
-        });
-    std::stable_sort(out.begin(), out.end(),
-                     [](const platform::Canvas* a, const platform::Canvas* b) { return a->sortOrder < b->sortOrder; });
+    for (auto* c : activeCanvases_)
+        if (c->Enabled() && !c->Object().IsRemoved() && !UnderCanvas(c->Object())) out.push_back(c);
+    std::sort(out.begin(), out.end(), [](const platform::Canvas* a, const platform::Canvas* b) {
+        return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->Serial() < b->Serial();
+    });
     return out;
 }
 

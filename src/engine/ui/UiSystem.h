@@ -56,8 +56,11 @@ public:
     void SceneUnloading() override;
     void SceneLoaded(const nlohmann::json& settings) override;
 
-    /// Top-level canvases (active), in draw order: by sortOrder, then scene order.
+    /// Top-level canvases (active), in draw order: by sortOrder, then creation order.
     std::vector<platform::Canvas*> Canvases() const;
+    /// A canvas became active or inactive; the service keeps the active ones so that a frame
+    /// never walks the whole scene to find them.
+    void CanvasActive(platform::Canvas* canvas, bool active);
     /// Visits every active interface object in draw order (canvas first, parents before children).
     void ForEachInDrawOrder(const std::function<void(platform::GameObject&)>& visit) const;
     /// The object of the top-most element under `point` that takes pointer input, or nullptr.
@@ -83,6 +86,7 @@ private:
     bool dragging_ = false;
     std::vector<platform::GuiEvent> guiEvents_;
     int screenW_ = 0, screenH_ = 0;
+    std::vector<platform::Canvas*> activeCanvases_;
     /// Scales every canvas that has a design size to fit the screen.
     void FitCanvases();
 };

@@ -18,6 +18,10 @@ GLEANER_REGISTER(Canvas) {
     c.Field("sortOrder", &Canvas::sortOrder, Access::Public).Field("referenceSize", &Canvas::referenceSize, Access::Public);
 }
 
+void Canvas::OnActiveChanged(bool active) {
+    if (auto* ui = engine::UiSystem::Current()) ui->CanvasActive(this, active);
+}
+
 float Canvas::ScaleFactor() const {
     if (referenceSize.x <= 0 || referenceSize.y <= 0) return 1;
     float w = static_cast<float>(ScreenWidth()), h = static_cast<float>(ScreenHeight());
