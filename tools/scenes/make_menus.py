@@ -92,7 +92,7 @@ def cell(c):
                                 {"type": "Button", "onClick": ["GridObj:LevelChallengeScript.OnButtonItem:%d" % c]}],
                 stars)
     lock = obj("LockImage", [stretch(), image("Ui/Grid/cell_lock", raycast=True)])
-    name = obj("StrName", [rect((0.5, 1), (0, -70), (200, 90)), text(str(c + 1), 64, CREAM)])
+    name = obj("StrName", [rect((0.5, 1), (0, -52), (200, 80)), text(str(c + 1), 58, CREAM)])
     return obj("LvCell%d" % c, [rect((0.5, 0.5), pos, (200, 200))], [frame, lock, name])
 
 
