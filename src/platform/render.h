@@ -75,6 +75,7 @@ class ParticleEffect : public Component {
     const std::vector<Particle>& Particles() const { return particles_; }
     /// Advances the effect by `dt` seconds of game time (called by the engine once a frame).
     void Advance(float dt);
+    void OnActiveChanged(bool active) override;
 
 private:
     void Emit(int count);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/render/RenderService.h"
 #include "platform/render.h"
 
 namespace platform {
@@ -62,6 +63,10 @@ void ParticleEffect::Emit(int count) {
         float speed = startSpeed * (0.6f + 0.4f * next());
         particles_.push_back({origin, dir * speed, 0, std::max(0.05f, startLifetime * (0.7f + 0.3f * next()))});
     }
+}
+
+void ParticleEffect::OnActiveChanged(bool active) {
+    if (auto* r = engine::RenderService::Current()) r->EffectActive(this, active);
 }
 
 void ParticleEffect::Advance(float dt) {

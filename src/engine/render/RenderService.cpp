@@ -26,12 +26,6 @@ bool ReadColor(const nlohmann::json& j, platform::Color& out) {
     return true;
 }
 
-void EachActive(platform::GameObject* o, const std::function<void(platform::GameObject*)>& visit) {
-    if (!o->ActiveInHierarchy()) return;
-    visit(o);
-    for (auto* child : o->Children()) EachActive(child, visit);
-}
-
 }  // namespace
 
 RenderService::RenderService(Engine& engine) : engine_(engine), materials_(engine.resources()) {}
@@ -65,13 +59,15 @@ void RenderService::SceneLoaded(const nlohmann::json& settings) {
     }
 }
 
+void RenderService::EffectActive(platform::ParticleEffect* effect, bool active) {
+    std::erase(activeEffects_, effect);
+    if (active) activeEffects_.push_back(effect);
+}
+
 void RenderService::EndFrame() {
     float dt = engine_.deltaTime;
-    for (auto* root : engine_.world().Roots())
-        EachActive(root, [dt](platform::GameObject* o) {
-            for (auto& c : o->Components())
-                if (auto* p = dynamic_cast<platform::ParticleEffect*>(c.get()); p && p->Enabled()) p->Advance(dt);
-        });
+    for (auto* p : activeEffects_)
+        if (p->Enabled()) p->Advance(dt);
 }
 
 }  // namespace engine

@@ -4,9 +4,11 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Service.h"
 #include "engine/render/Material.h"
+#include "platform/render.h"
 #include "platform/types.h"
 
 namespace engine {
@@ -35,11 +37,14 @@ public:
     void EndFrame() override;
     /// Logs "unknown mesh NAME" once per name for the run; true the first time.
     bool ReportUnknownMesh(const std::string& name) { return unknownMeshes_.insert(name).second; }
+    /// An effect became active or inactive; only active ones are advanced, without walking the scene.
+    void EffectActive(platform::ParticleEffect* effect, bool active);
 
 private:
     Engine& engine_;
     MaterialStore materials_;
     std::set<std::string> unknownMeshes_;
+    std::vector<platform::ParticleEffect*> activeEffects_;
 };
 
 }  // namespace engine
