@@ -18,6 +18,12 @@ PLAY = "Scripts:PlayScript."
 
 NAVY = [0.16, 0.18, 0.36, 1]
 WHITE = [1, 1, 1, 1]
+# The display is laid out at the phone's size and scaled to fit other screens.
+DESIGN_SIZE = [1080, 1920, 0]
+
+
+def canvas(sort):
+    return {"type": "Canvas", "sortOrder": sort, "referenceSize": DESIGN_SIZE}
 
 
 def obj(name, components=None, children=None, **extra):
@@ -127,7 +133,7 @@ def hud():
                          {"type": "TimeBarScript"}]),
     ] + [obj("StarImageB%d" % i, [rect((0.5, 0.5), (0, 0), (84, 84)), image("Ui/Play/star_off")]) for i in range(3)]
       + [obj("StarImage%d" % i, [rect((0.5, 0.5), (0, 0), (84, 84)), image("Ui/Play/star_on")]) for i in range(3)])
-    sound = obj("SoundToggle", [rect((1, 1), (-110, -250), (130, 130)), {"type": "Toggle", "isOn": True,
+    sound = obj("SoundToggle", [rect((1, 1), (-100, -400), (130, 130)), {"type": "Toggle", "isOn": True,
                                                                          "graphic": "UiPanel/MenuPanel/Canvas/SoundToggle/Checkmark"}],
                 children=[obj("ToggerBackground", [stretch(), image("Ui/Play/btn_sound_off", raycast=True)]),
                           obj("Checkmark", [stretch(), image("Ui/Play/btn_sound_on", raycast=True)])])
@@ -148,14 +154,13 @@ def hud():
         obj("TextTiles", [rect(TOP, (0, -110), (300, 100)), text("", 56)]),
         obj("TextTime", [rect((1, 1), (-210, -110), (300, 100)), text("", 56)]),
         star_row,
-        obj("TextMessage", [rect(TOP, (0, -370), (900, 80)), text("", 44)]),
-        obj("BonusImageOrg", [rect(TOP, (0, -480), (10, 10))]),
+        obj("TextMessage", [rect(TOP, (0, -480), (760, 80)), text("", 44)]),
+        obj("BonusImageOrg", [rect(TOP, (0, -580), (10, 10))]),
         sound,
         obj("StartFlag", [rect((0.5, 0.5), (0, -120), (720, 300)), image("Ui/Play/start_prompt")]),
         editor,
     ]
-    canvas = obj("Canvas", [{"type": "Canvas", "sortOrder": 0}], children=children)
-    return obj("MenuPanel", children=[canvas])
+    return obj("MenuPanel", children=[obj("Canvas", [canvas(0)], children=children)])
 
 
 def dialog(name, banner, with_next, with_tally, sort):
@@ -178,7 +183,7 @@ def dialog(name, banner, with_next, with_tally, sort):
     else:
         children += [button("ButtonAgain", "Ui/Play/btn_again", "OnButtonAgain", bottom, (-150, y)),
                      button("ButtonExit", "Ui/Play/btn_exit", "OnButtonExit", bottom, (150, y))]
-    return obj(name, children=[obj("Canvas", [{"type": "Canvas", "sortOrder": sort}], children=children)])
+    return obj(name, children=[obj("Canvas", [canvas(sort)], children=children)])
 
 
 def ui_panel():
