@@ -84,6 +84,7 @@ bool WriteLines(std::string_view name, const std::vector<std::string>& lines) {
         LogError("cannot write " + p->string());
         return false;
     }
+    f->Written();
     return true;
 }
 

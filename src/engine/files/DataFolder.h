@@ -28,9 +28,15 @@ public:
     static bool IsPlainName(std::string_view name);
     /// The full path of `name`, or none (and a log line) when the name could leave the folder.
     std::optional<std::filesystem::path> PathOf(std::string_view name) const;
+    /// Called after each game file written (the browser build syncs its storage then).
+    void SetWriteListener(std::function<void()> listener) { written_ = std::move(listener); }
+    void Written() const {
+        if (written_) written_();
+    }
 
 private:
     std::filesystem::path root_;
+    std::function<void()> written_;
 };
 
 /// The data folder of the booted engine.

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "engine/files/DataFolder.h"
 #include "platform/log.h"
@@ -23,10 +24,24 @@ bool ValidKey(std::string_view key) {
 
 void PrefStore::Load(const std::filesystem::path& file) {
     file_ = file;
+    write_ = nullptr;
     values_.clear();
     dirty_ = false;
     std::ifstream in(file, std::ios::binary);
-    if (!in) return;
+    if (in) Parse(in, file.string());
+}
+
+void PrefStore::UseBackend(const std::string& name, const std::string& text,
+                           std::function<bool(const std::string&)> write) {
+    file_ = name;
+    write_ = std::move(write);
+    values_.clear();
+    dirty_ = false;
+    std::istringstream in(text);
+    Parse(in, name);
+}
+
+void PrefStore::Parse(std::istream& in, const std::string& name) {
     std::string line;
     int lineNo = 0;
     int damaged = 0;
@@ -47,7 +62,7 @@ void PrefStore::Load(const std::filesystem::path& file) {
         }
         if (!ok) {
             ++damaged;
-            platform::LogError(file.string() + ":" + std::to_string(lineNo) + ": damaged preference line skipped");
+            platform::LogError(name + ":" + std::to_string(lineNo) + ": damaged preference line skipped");
             continue;
         }
         values_[key] = static_cast<int32_t>(v);
@@ -64,7 +79,7 @@ std::string PrefStore::Serialise() const {
 
 bool PrefStore::SaveIfChanged() {
     if (!dirty_ || file_.empty()) return true;
-    if (!WriteFileAtomically(file_, Serialise())) {
+    if (write_ ? !write_(Serialise()) : !WriteFileAtomically(file_, Serialise())) {
         platform::LogError("cannot write preferences to " + file_.string());
         return false;
     }

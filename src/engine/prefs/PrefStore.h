@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <iosfwd>
 #include <map>
 #include <string>
 #include <string_view>
@@ -14,6 +16,9 @@ class PrefStore {
 public:
     /// Reads `file`; a missing file is an empty store, a damaged one keeps its readable entries.
     void Load(const std::filesystem::path& file);
+    /// Keeps the store outside the file system (the browser's localStorage): reads `text` as a
+    /// file's text named `name` in messages, and hands later saves to `write` (true: stored).
+    void UseBackend(const std::string& name, const std::string& text, std::function<bool(const std::string&)> write);
     /// Writes the store when it changed since the last save; true when nothing had to be written or it was.
     bool SaveIfChanged();
     int32_t Get(std::string_view key, int32_t fallback) const;
@@ -24,9 +29,11 @@ public:
     const std::filesystem::path& File() const { return file_; }
 
 private:
+    void Parse(std::istream& in, const std::string& name);
     std::map<std::string, int32_t, std::less<>> values_;
     std::filesystem::path file_;
     bool dirty_ = false;
+    std::function<bool(const std::string&)> write_;
 };
 
 PrefStore* CurrentPrefs();

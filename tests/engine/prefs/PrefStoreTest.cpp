@@ -111,5 +111,34 @@ TEST_F(Prefs, KeysWithSpacesAreRefused) {
     EXPECT_EQ(Errors().size(), 2u);
 }
 
+// The browser keeps preferences in localStorage: the store reads the stored text, saves only
+// at the end of a frame that changed it, and a refused write keeps it waiting for the next frame.
+TEST_F(Prefs, BackendReadsItsTextAndTakesEachChangedFrame) {
+    auto& engine = Boot("CoreHooks");
+    std::vector<std::string> saved;
+    bool accept = true;
+    engine.prefs().UseBackend("localStorage test", "# gleaner preferences\nStars 2\nbad line\n",
+                              [&](const std::string& text) {
+                                  if (accept) saved.push_back(text);
+                                  return accept;
+                              });
+    EXPECT_EQ(platform::GetPref("Stars"), 2);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("localStorage test:3"), std::string::npos) << Errors()[0];
+    Frames(1);
+    ASSERT_EQ(saved.size(), 1u) << "a damaged store is written back clean";
+    EXPECT_EQ(saved[0], "# gleaner preferences\nStars 2\n");
+    Frames(2);
+    EXPECT_EQ(saved.size(), 1u) << "no change, no write";
+    accept = false;
+    platform::SetPref("Stars", 3);
+    Frames(1);
+    accept = true;
+    Frames(1);
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[1], "# gleaner preferences\nStars 3\n");
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "prefs.txt"));
+}
+
 }  // namespace
 }  // namespace coretest

@@ -1,0 +1,60 @@
+# The browser build (emscripten): libraries the native build takes from pkg-config, made here
+# under the same target names, and the web game target.
+
+# wasm-ld takes whole archives as GNU ld does; CMake only knows that of native linkers.
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+
+# Bullet's three unity sources from Debian's source package, fetched by `scripts/deps --web`.
+file(GLOB GLEANER_BULLET_DIRS "${CMAKE_SOURCE_DIR}/build/web-deps/bullet-*/src")
+list(GET GLEANER_BULLET_DIRS 0 GLEANER_BULLET_FOUND)
+set(GLEANER_BULLET_SRC "${GLEANER_BULLET_FOUND}" CACHE PATH "Bullet's src folder (Debian source package)")
+if(NOT EXISTS "${GLEANER_BULLET_SRC}/btBulletDynamicsAll.cpp")
+  message(FATAL_ERROR "Bullet's sources are missing: run scripts/deps --web")
+endif()
+foreach(lib LinearMath BulletCollision BulletDynamics)
+  add_library(${lib} STATIC ${GLEANER_BULLET_SRC}/bt${lib}All.cpp)
+  target_include_directories(${lib} SYSTEM PUBLIC ${GLEANER_BULLET_SRC})
+  target_compile_options(${lib} PRIVATE -w)
+endforeach()
+target_link_libraries(BulletCollision PUBLIC LinearMath)
+target_link_libraries(BulletDynamics PUBLIC BulletCollision)
+add_library(PkgConfig::BULLET INTERFACE IMPORTED)
+target_link_libraries(PkgConfig::BULLET INTERFACE BulletDynamics)
+
+# Header-only libraries from the system, seen through a folder of their own so that no other
+# system header shadows emscripten's.
+set(GLEANER_WEB_INCLUDE "${CMAKE_BINARY_DIR}/system-include")
+file(MAKE_DIRECTORY "${GLEANER_WEB_INCLUDE}")
+file(CREATE_LINK /usr/include/nlohmann "${GLEANER_WEB_INCLUDE}/nlohmann" SYMBOLIC)
+file(CREATE_LINK /usr/include/stb "${GLEANER_WEB_INCLUDE}/stb" SYMBOLIC)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${GLEANER_WEB_INCLUDE}")
+# Debian's libstb holds the stb_image code natively; here it is compiled from the header.
+file(WRITE "${CMAKE_BINARY_DIR}/stb_image_impl.c" "#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n")
+add_library(gleaner_stb STATIC "${CMAKE_BINARY_DIR}/stb_image_impl.c")
+target_include_directories(gleaner_stb SYSTEM PUBLIC "${GLEANER_WEB_INCLUDE}" "${GLEANER_WEB_INCLUDE}/stb")
+target_compile_options(gleaner_stb PRIVATE -w)
+add_library(PkgConfig::STB INTERFACE IMPORTED)
+target_link_libraries(PkgConfig::STB INTERFACE gleaner_stb)
+
+# The game for the browser: gleaner.js, gleaner.wasm and gleaner.data beside web/index.html.
+function(add_gleaner_web)
+  file(GLOB_RECURSE web_backends CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/*_web.cpp
+       ${CMAKE_SOURCE_DIR}/src/engine/*_gl.cpp)
+  file(GLOB web_app CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/web/*.cpp)
+  add_executable(gleaner ${web_backends} ${web_app})
+  target_include_directories(gleaner PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(gleaner PRIVATE gleaner_all nlohmann_json::nlohmann_json PkgConfig::STB
+                        PkgConfig::BULLET gleaner_warnings)
+  target_link_options(gleaner PRIVATE -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
+    -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_gleaner_start,_gleaner_rect,_gleaner_position
+    -lopenal -lidbfs.js
+    "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
+    "--preload-file=${GLEANER_FONT_FILE}@/fonts/DejaVuSans.ttf")
+  set_property(TARGET gleaner APPEND PROPERTY LINK_DEPENDS ${GLEANER_FONT_FILE})
+  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/index.html
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_CURRENT_BINARY_DIR}/index.html
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)
+  add_custom_target(gleaner_page ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/index.html)
+endfunction()

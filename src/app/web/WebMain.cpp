@@ -1,0 +1,322 @@
+// The browser front end: the game on a WebGL2 canvas, one frame per animation frame, touch,
+// mouse and keys from <emscripten/html5.h>, preferences in localStorage and the data folder on
+// IndexedDB (IDBFS).
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/app/Engine.h"
+#include "engine/audio/AudioService.h"
+#include "engine/audio/OpenAlAudio.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/ui/UiSystem.h"
+#include "platform/scene.h"
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr const char* kDataDir = "/data";
+constexpr const char* kPrefsKey = "gleaner.prefs";
+
+// clang-format off
+EM_JS(char*, StoredPrefs, (const char* key), {
+    const v = localStorage.getItem(UTF8ToString(key)) || "";
+    const n = lengthBytesUTF8(v) + 1, p = _malloc(n);
+    stringToUTF8(v, p, n);
+    return p;
+});
+EM_JS(int, StorePrefs, (const char* key, const char* text), {
+    try { localStorage.setItem(UTF8ToString(key), UTF8ToString(text)); return 1; } catch (e) { return 0; }
+});
+EM_JS(void, SyncDataFolder, (), {
+    FS.syncfs(false, function(err) { if (err) console.error('data folder not saved: ' + err); });
+});
+EM_JS(void, ShowQuitScreen, (), {
+    if (window.gleanerQuit) window.gleanerQuit();
+});
+EM_JS(char*, BrowserLanguage, (), {
+    const v = (navigator.language || "en");
+    const n = lengthBytesUTF8(v) + 1, p = _malloc(n);
+    stringToUTF8(v, p, n);
+    return p;
+});
+// clang-format on
+
+std::string TakeString(char* text) {
+    std::string s = text ? text : "";
+    std::free(text);
+    return s;
+}
+
+// The language name the game expects, from the browser's language tag ("de-AT", "zh-TW").
+std::string LanguageName(const std::string& tag) {
+    if (tag.rfind("zh", 0) == 0) {
+        bool traditional = tag.find("TW") != std::string::npos || tag.find("HK") != std::string::npos ||
+                           tag.find("MO") != std::string::npos || tag.find("Hant") != std::string::npos;
+        return traditional ? "ChineseTraditional" : "ChineseSimplified";
+    }
+    static const std::pair<const char*, const char*> names[] = {
+        {"de", "German"}, {"fr", "French"}, {"es", "Spanish"}, {"it", "Italian"}, {"ja", "Japanese"},
+        {"ko", "Korean"}, {"pt", "Portuguese"}, {"ru", "Russian"}, {"nl", "Dutch"}, {"pl", "Polish"}};
+    for (auto& [code, name] : names)
+        if (tag.rfind(code, 0) == 0 && (tag.size() == 2 || tag[2] == '-' || tag[2] == '_')) return name;
+    return "English";
+}
+
+std::optional<platform::Key> KeyOf(const std::string& key) {
+    using platform::Key;
+    static const std::map<std::string, Key> keys = {
+        {"ArrowUp", Key::Up},         {"ArrowDown", Key::Down},         {"ArrowRight", Key::Right},
+        {"ArrowLeft", Key::Left},     {"PageUp", Key::PageUp},          {"PageDown", Key::PageDown},
+        {"q", Key::Q},                {"Q", Key::Q},                    {"Escape", Key::Escape},
+        {"GoBack", Key::Escape},      {"BrowserBack", Key::Escape}};
+    auto it = keys.find(key);
+    if (it == keys.end()) return std::nullopt;
+    return it->second;
+}
+
+int ButtonOf(unsigned short b) { return b == 0 ? 0 : b == 2 ? 1 : b == 1 ? 2 : -1; }
+
+class WebGame {
+public:
+    bool Start() {
+        EmscriptenWebGLContextAttributes a;
+        emscripten_webgl_init_context_attributes(&a);
+        a.majorVersion = 2;
+        a.minorVersion = 0;
+        a.depth = EM_TRUE;
+        a.antialias = EM_TRUE;
+        context_ = emscripten_webgl_create_context(kCanvas, &a);
+        if (context_ <= 0 || emscripten_webgl_make_context_current(context_) != EMSCRIPTEN_RESULT_SUCCESS) {
+            std::fprintf(stderr, "gleaner: no WebGL2 context\n");
+            return false;
+        }
+        std::string error;
+        renderer_ = engine::GlRenderer::Create(error);
+        if (!renderer_) {
+            std::fprintf(stderr, "gleaner: %s\n", error.c_str());
+            return false;
+        }
+        FitCanvas();
+        engine::EngineConfig config;
+        config.dataDir = kDataDir;
+        config.assetsDir = "/assets";
+        config.screenWidth = width_;
+        config.screenHeight = height_;
+        config.language = LanguageName(TakeString(BrowserLanguage()));
+        config.seed = static_cast<uint32_t>(emscripten_get_now());
+        config.logSink = [](const engine::LogLine& l) {
+            if (l.error) std::fprintf(stderr, "error: %s\n", l.text.c_str());
+            else std::printf("%s\n", l.text.c_str());
+        };
+        engine_ = std::make_unique<engine::Engine>(config);
+        engine_->prefs().UseBackend(std::string("localStorage ") + kPrefsKey, TakeString(StoredPrefs(kPrefsKey)),
+                                    [](const std::string& text) { return StorePrefs(kPrefsKey, text.c_str()) != 0; });
+        engine_->dataFolder().SetWriteListener([] { SyncDataFolder(); });
+        if (auto* audio = engine_->GetService<engine::AudioService>()) audio->SetOutput(engine::OpenOpenAlAudio());
+        ListenToEvents();
+        if (!engine_->Boot()) std::fprintf(stderr, "gleaner: the start-up scene could not be loaded\n");
+        last_ = emscripten_get_now();
+        return true;
+    }
+
+    void Frame() {
+        const double now = emscripten_get_now();
+        // A hidden tab gets no animation frames; the gap is not game time.
+        const float dt = static_cast<float>(std::min(now - last_, 100.0) / 1000.0);
+        last_ = now;
+        if (engine_->background) return;
+        FitCanvas();
+        engine_->RunFrame(dt);
+        if (engine_->ActiveScene() != scene_) {
+            scene_ = engine_->ActiveScene();
+            std::printf("scene %s\n", scene_.c_str());
+        }
+        if (engine_->quitRequested) {
+            Quit();
+            return;
+        }
+        renderer_->Render(*engine_, width_, height_);
+        if (!drawn_) {
+            drawn_ = true;
+            EM_ASM(if (window.gleanerFirstFrame) window.gleanerFirstFrame(););
+        }
+    }
+
+    /// The screen rectangle of the object at `path` in CSS pixels from the top left, as
+    /// "x y width height"; empty when there is no such object.
+    std::string RectOf(const std::string& path) const {
+        auto* object = engine_ ? platform::Find(path) : nullptr;
+        if (!object) return "";
+        auto r = engine::WorldRect(*object);
+        const double s = Scale();
+        char text[96];
+        std::snprintf(text, sizeof text, "%.1f %.1f %.1f %.1f", r.x0 / s, (height_ - r.y1) / s, r.Width() / s,
+                      r.Height() / s);
+        return text;
+    }
+    /// The world position of the object at `path` as "x y z"; empty when there is none.
+    std::string PositionOf(const std::string& path) const {
+        auto* object = engine_ ? platform::Find(path) : nullptr;
+        if (!object) return "";
+        auto p = object->Position();
+        char text[96];
+        std::snprintf(text, sizeof text, "%.3f %.3f %.3f", p.x, p.y, p.z);
+        return text;
+    }
+
+private:
+    double Scale() const { return emscripten_get_device_pixel_ratio(); }
+
+    // The drawing buffer follows the canvas's CSS size times the device pixel ratio.
+    void FitCanvas() {
+        double cssW = 0, cssH = 0;
+        emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+        const int w = std::max(1, static_cast<int>(std::lround(cssW * Scale())));
+        const int h = std::max(1, static_cast<int>(std::lround(cssH * Scale())));
+        if (w == width_ && h == height_) return;
+        width_ = w;
+        height_ = h;
+        emscripten_set_canvas_element_size(kCanvas, w, h);
+        if (engine_) {
+            engine_->screenWidth = w;
+            engine_->screenHeight = h;
+        }
+    }
+
+    // CSS pixels from the canvas's top left to engine pixels from the bottom left.
+    platform::Vec3 ToScreen(long x, long y) const {
+        const double s = Scale();
+        return {static_cast<float>(x * s), static_cast<float>(height_ - y * s), 0};
+    }
+
+    void ListenToEvents() {
+        emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, &WebGame::OnTouch);
+        emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, &WebGame::OnTouch);
+        emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, &WebGame::OnTouch);
+        emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, &WebGame::OnTouch);
+        emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, &WebGame::OnMouse);
+        emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebGame::OnMouse);
+        emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebGame::OnMouse);
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebGame::OnKey);
+        emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebGame::OnKey);
+        emscripten_set_visibilitychange_callback(this, EM_TRUE, &WebGame::OnVisibility);
+    }
+
+    static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
+        auto& game = *static_cast<WebGame*>(self);
+        for (int i = 0; i < e->numTouches; ++i) {
+            const auto& t = e->touches[i];
+            if (!t.isChanged) continue;
+            if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) game.fingers_.erase(t.identifier);
+            else game.fingers_[t.identifier] = game.ToScreen(t.targetX, t.targetY);
+        }
+        std::vector<platform::Vec3> points;
+        for (auto& [id, p] : game.fingers_) points.push_back(p);
+        game.engine_->input().SetTouches(points);
+        return EM_TRUE;  // no scrolling, zooming or synthetic mouse events
+    }
+
+    static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
+        auto& game = *static_cast<WebGame*>(self);
+        auto& input = game.engine_->input();
+        const platform::Vec3 p = game.ToScreen(e->targetX, e->targetY);
+        const int b = ButtonOf(e->button);
+        if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) input.PointerMove(p.x, p.y);
+        else if (b >= 0 && type == EMSCRIPTEN_EVENT_MOUSEDOWN) input.PointerDown(b, p.x, p.y);
+        else if (b >= 0 && type == EMSCRIPTEN_EVENT_MOUSEUP) input.PointerUp(b, p.x, p.y);
+        return type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+    }
+
+    static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
+        auto& game = *static_cast<WebGame*>(self);
+        auto key = KeyOf(e->key);
+        if (!key) return EM_FALSE;  // the browser's own keys keep working
+        if (type == EMSCRIPTEN_EVENT_KEYDOWN && !e->repeat) game.engine_->input().KeyDown(*key);
+        else if (type == EMSCRIPTEN_EVENT_KEYUP) game.engine_->input().KeyUp(*key);
+        return EM_TRUE;
+    }
+
+    static EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+        auto& game = *static_cast<WebGame*>(self);
+        const bool hidden = e->hidden != 0;
+        if (hidden == game.engine_->background) return EM_TRUE;
+        game.engine_->SetBackground(hidden);  // going to the background saves the preferences
+        std::printf("%s\n", hidden ? "background" : "foreground");
+        return EM_TRUE;
+    }
+
+    void Quit() {
+        emscripten_cancel_main_loop();
+        std::printf("quit\n");
+        engine_->prefs().SaveIfChanged();
+        engine_.reset();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ShowQuitScreen();
+    }
+
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
+    std::unique_ptr<engine::GlRenderer> renderer_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::map<long, platform::Vec3> fingers_;  // ordered by id: the first finger stays first
+    int width_ = 0, height_ = 0;
+    double last_ = 0;
+    std::string scene_;
+    bool drawn_ = false;
+};
+
+WebGame* gGame = nullptr;
+std::string gAnswer;
+
+void RunFrame() { gGame->Frame(); }
+
+}  // namespace
+
+extern "C" {
+
+/// Called once the data folder has been read back from IndexedDB: starts the game.
+EMSCRIPTEN_KEEPALIVE void gleaner_start() {
+    static WebGame game;
+    gGame = &game;
+    if (!game.Start()) return;
+    emscripten_set_main_loop(&RunFrame, 0, false);
+}
+
+/// For the browser test: the screen rectangle of an object by path ("x y w h", CSS pixels).
+EMSCRIPTEN_KEEPALIVE const char* gleaner_rect(const char* path) {
+    gAnswer = gGame ? gGame->RectOf(path) : "";
+    return gAnswer.c_str();
+}
+
+/// For the browser test: the world position of an object by path ("x y z").
+EMSCRIPTEN_KEEPALIVE const char* gleaner_position(const char* path) {
+    gAnswer = gGame ? gGame->PositionOf(path) : "";
+    return gAnswer.c_str();
+}
+}
+
+int main() {
+    // The data folder lives in IndexedDB; it is read back before the game starts.
+    EM_ASM({
+        FS.mkdir('/data');
+        FS.mount(IDBFS, {}, '/data');
+        FS.syncfs(true, function(err) {
+            if (err) console.error('data folder not read: ' + err);
+            _gleaner_start();
+        });
+    });
+    return 0;
+}
