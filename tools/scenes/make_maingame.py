@@ -164,18 +164,23 @@ def hud():
 
 
 def dialog(name, banner, with_next, with_tally, sort):
-    # The card sits over the middle of the screen; its buttons stay in the bottom third.
+    # The card sits a little below the middle; its button well, and the buttons, in the bottom third.
     children = [
         obj("Dim", [stretch(), image("Ui/Common/dim", raycast=True)]),
-        obj("Card", [rect((0.5, 0.5), (0, 40), (920, 1160)), image("Ui/Play/dialog_panel")]),
+        obj("Card", [rect((0.5, 0.5), (0, -100), (920, 1160)), image("Ui/Play/dialog_panel")]),
     ]
-    if banner:
-        children.append(obj("Banner", [rect((0.5, 0.5), (0, 520), (760, 370)), image(banner)]))
-    if with_tally:
-        children.append(obj("Image", [rect((0.5, 0.5), (0, 170), (900, 440)), image("Main/done_clear_0s")]))
-        children.append(obj("TextFinal", [rect((0.5, 0.5), (0, -150), (600, 120)), text("", 88)]))
+    if banner and with_tally:
+        # The last level's crown rides over the card's top edge, the star ribbon under it.
+        children.append(obj("Banner", [rect((0.5, 0.5), (0, 560), (760, 370)), image(banner)]))
+        children.append(obj("Image", [rect((0.5, 0.5), (0, 190), (800, 391)), image("Main/done_clear_0s")]))
+        children.append(obj("TextFinal", [rect((0.5, 0.5), (0, -80), (600, 120)), text("", 88)]))
+    elif with_tally:
+        children.append(obj("Image", [rect((0.5, 0.5), (0, 240), (900, 440)), image("Main/done_clear_0s")]))
+        children.append(obj("TextFinal", [rect((0.5, 0.5), (0, -30), (600, 120)), text("", 88)]))
+    else:
+        children.append(obj("Banner", [rect((0.5, 0.5), (0, 300), (900, 440)), image(banner)]))
     bottom = (0.5, 0)
-    y = 420
+    y = 500
     if with_next:
         children += [button("ButtonAgain", "Ui/Play/btn_again", "OnButtonAgain", bottom, (-260, y)),
                      button("ButtonNext", "Ui/Play/btn_next", "OnButtonNext", bottom, (0, y)),
