@@ -41,6 +41,7 @@ class PlayScript : public platform::Behaviour {
     /// Two bonus request slots: -1 empty, else a bonus index.
     static std::array<int, 2> BonusIdx;
 
+    /// Mode and type numbers kept from the layout tool; cue numbers for PlayAudioIndex.
     static constexpr int EDIT_MODE = 0;
     static constexpr int CUSTOM_TYPE = 3;
     static constexpr int AudioIdPaired = 1;
@@ -126,15 +127,25 @@ class PlayScript : public platform::Behaviour {
     void ShowFinalDialog();
     /// Opens the lost dialog.
     void ShowOverDialog();
+    /// Plays the same level again.
     void OnButtonAgain();
+    /// Plays the next level, the first one after the last.
     void OnButtonNext();
+    /// Back to the level grid.
     void OnButtonExit();
+    /// Switches the cues on or off and stores the setting.
     void OnButtonSound(bool flag);
+    /// Asks the board for its target; nothing answers.
     void OnButtonTarget();
+    /// Asks the board for a hint while there is a selection; nothing answers.
     void OnButtonHint();
+    /// Asks the board to reshuffle while there is a selection; nothing answers.
     void OnButtonReshuffle();
+    /// Saves the board's layout to the layout file.
     void OnButtonSave();
+    /// Rebuilds the board from the layout file and clears the outcome.
     void OnButtonLoad();
+    /// Clears the outcome and resumes the run.
     void OnButtonStart();
 
     // ---- Bonus and cues ----
