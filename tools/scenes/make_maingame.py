@@ -9,54 +9,16 @@ with the controlled object at its origin. The display keeps its buttons out of t
 of the screen's height, so the first press and the drags can be made anywhere there.
 """
 
-import json
-import os
 import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+import scene_parts as parts
+from scene_parts import NAVY, WHITE, canvas, image, obj, rect, stretch, text, write
+
 PLAY = "Scripts:PlayScript."
-
-NAVY = [0.16, 0.18, 0.36, 1]
-WHITE = [1, 1, 1, 1]
-# The display is laid out at the phone's size and scaled to fit other screens.
-DESIGN_SIZE = [1080, 1920, 0]
-
-
-def canvas(sort):
-    return {"type": "Canvas", "sortOrder": sort, "referenceSize": DESIGN_SIZE}
-
-
-def obj(name, components=None, children=None, **extra):
-    o = {"name": name}
-    o.update(extra)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def rect(anchor, pos, size, pivot=(0.5, 0.5)):
-    return {"type": "RectLayout", "anchorMin": [anchor[0], anchor[1], 0], "anchorMax": [anchor[0], anchor[1], 0],
-            "pivot": [pivot[0], pivot[1], 0], "anchoredPosition": [pos[0], pos[1], 0], "size": [size[0], size[1], 0]}
-
-
-def stretch():
-    return {"type": "RectLayout", "anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "pivot": [0.5, 0.5, 0],
-            "anchoredPosition": [0, 0, 0], "size": [0, 0, 0]}
-
-
-def image(picture, color=WHITE, raycast=False):
-    return {"type": "Image", "picture": picture, "color": color, "raycastTarget": raycast}
-
-
-def text(value, size, color=NAVY, align="MiddleCenter"):
-    return {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align}
 
 
 def button(name, picture, op, anchor, pos, arg=None, size=(180, 180)):
-    binding = PLAY + op + ("" if arg is None else ":%d" % arg)
-    return obj(name, [rect(anchor, pos, size), image(picture, raycast=True), {"type": "Button", "onClick": [binding]}])
+    return parts.button(name, picture, PLAY + op + ("" if arg is None else ":%d" % arg), anchor, pos, size)
 
 
 def mesh(kind, materials):
@@ -224,14 +186,6 @@ def bonus(points):
         rect((0, 0), (0, 0), (320, 130)), image(path),
         {"type": "GuiMoveUpScript", "Speed": 160, "MoveTime": 1.3, "DelayTime": 0.15, "StartFlag": 1},
     ])
-
-
-def write(rel, data):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
 
 
 def main():

@@ -9,47 +9,10 @@ arrangement. The start-up controller sits on its own root object because it is k
 scene loads: the title beside it must go when the menu opens.
 """
 
-import json
-import os
+from scene_parts import NAVY, WHITE, button, canvas, image, obj, rect, stretch, text, write
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-WHITE = [1, 1, 1, 1]
 CREAM = [0.99, 0.91, 0.82, 1]
-NAVY = [0.16, 0.18, 0.36, 1]
-# Laid out at the phone's size and scaled to fit smaller screens, such as the desktop window.
-CANVAS = {"type": "Canvas", "referenceSize": [1080, 1920, 0]}
-
-
-def obj(name, components=None, children=None, **extra):
-    o = {"name": name}
-    o.update(extra)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def rect(anchor, pos, size, pivot=(0.5, 0.5)):
-    return {"type": "RectLayout", "anchorMin": [anchor[0], anchor[1], 0], "anchorMax": [anchor[0], anchor[1], 0],
-            "pivot": [pivot[0], pivot[1], 0], "anchoredPosition": [pos[0], pos[1], 0], "size": [size[0], size[1], 0]}
-
-
-def stretch():
-    return {"type": "RectLayout", "anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "pivot": [0.5, 0.5, 0],
-            "anchoredPosition": [0, 0, 0], "size": [0, 0, 0]}
-
-
-def image(picture, raycast=False, color=WHITE):
-    return {"type": "Image", "picture": picture, "color": color, "raycastTarget": raycast}
-
-
-def text(value, size, color=NAVY):
-    return {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": "MiddleCenter"}
-
-
-def button(name, picture, binding, anchor, pos, size=(180, 180)):
-    return obj(name, [rect(anchor, pos, size), image(picture, raycast=True), {"type": "Button", "onClick": [binding]}])
+CANVAS = canvas()
 
 
 def backdrop():
@@ -117,11 +80,7 @@ def mid_scene():
 def main():
     for name, data in (("Start", start_scene()), ("Menu", menu_scene()), ("LevelChallengeD", grid_scene()),
                        ("Mid", mid_scene())):
-        path = os.path.join(ROOT, "assets", "scenes", name + ".json")
-        with open(path, "w", encoding="utf-8") as f:
-            json.dump(data, f, indent=1)
-            f.write("\n")
-        print("wrote", os.path.relpath(path, ROOT))
+        write("assets/scenes/%s.json" % name, data)
 
 
 if __name__ == "__main__":
