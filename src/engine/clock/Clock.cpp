@@ -32,6 +32,19 @@ void SetCurrentRandom(Random* random) { gRandom = random; }
 }  // namespace engine
 
 namespace platform {
+namespace {
+DateTime FromCalendar(const std::tm& t, int millisecond) {
+    DateTime d;
+    d.year = t.tm_year + 1900;
+    d.month = t.tm_mon + 1;
+    d.day = t.tm_mday;
+    d.hour = t.tm_hour;
+    d.minute = t.tm_min;
+    d.second = t.tm_sec;
+    d.millisecond = millisecond;
+    return d;
+}
+}  // namespace
 
 double DateTime::ToSeconds() const {
     std::tm t{};
@@ -52,15 +65,7 @@ DateTime DateTime::Plus(double seconds) const {
     std::time_t whole = static_cast<std::time_t>(wholeSeconds);
     std::tm t{};
     gmtime_r(&whole, &t);
-    DateTime d;
-    d.year = t.tm_year + 1900;
-    d.month = t.tm_mon + 1;
-    d.day = t.tm_mday;
-    d.hour = t.tm_hour;
-    d.minute = t.tm_min;
-    d.second = t.tm_sec;
-    d.millisecond = static_cast<int>(totalMs - wholeSeconds * 1000);
-    return d;
+    return FromCalendar(t, static_cast<int>(totalMs - wholeSeconds * 1000));
 }
 
 DateTime Now() {
@@ -68,16 +73,8 @@ DateTime Now() {
     std::time_t secs = std::chrono::system_clock::to_time_t(now);
     std::tm t{};
     localtime_r(&secs, &t);
-    DateTime d;
-    d.year = t.tm_year + 1900;
-    d.month = t.tm_mon + 1;
-    d.day = t.tm_mday;
-    d.hour = t.tm_hour;
-    d.minute = t.tm_min;
-    d.second = t.tm_sec;
-    d.millisecond = static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
-    return d;
+    return FromCalendar(t, static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000));
 }
 
 double SecondsBetween(const DateTime& from, const DateTime& to) { return to.ToSeconds() - from.ToSeconds(); }
