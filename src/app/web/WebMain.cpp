@@ -20,6 +20,7 @@
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/OpenAlAudio.h"
+#include "engine/core/Registry.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/scene.h"
@@ -144,6 +145,7 @@ public:
             scene_ = engine_->ActiveScene();
             std::printf("scene %s\n", scene_.c_str());
         }
+        ReportLevelEnd();
         if (engine_->quitRequested) {
             Quit();
             return;
@@ -158,8 +160,8 @@ public:
     /// The screen rectangle of the object at `path` in CSS pixels from the top left, as
     /// "x y width height"; empty when there is no such object.
     std::string RectOf(const std::string& path) const {
-        auto* object = engine_ ? platform::Find(path) : nullptr;
-        if (!object) return "";
+        auto* object = engine_ ? engine_->world().FindAny(path) : nullptr;
+        if (!object || !object->ActiveInHierarchy()) return "";
         auto r = engine::WorldRect(*object);
         const double s = Scale();
         char text[96];
@@ -169,7 +171,7 @@ public:
     }
     /// The world position of the object at `path` as "x y z"; empty when there is none.
     std::string PositionOf(const std::string& path) const {
-        auto* object = engine_ ? platform::Find(path) : nullptr;
+        auto* object = engine_ ? engine_->world().FindAny(path) : nullptr;
         if (!object) return "";
         auto p = object->Position();
         char text[96];
@@ -178,6 +180,18 @@ public:
     }
 
 private:
+    // One console line when a level ends, for players' bug reports and the browser test.
+    void ReportLevelEnd() {
+        const platform::StaticInfo* over = engine::Registry::Instance().FindStatic("PlayScript", "GameOverType");
+        platform::Value v = over ? over->get() : platform::Value{};
+        const int* type = std::get_if<int>(&v);
+        const int now = type ? *type : 0;
+        if (now == gameOver_) return;
+        gameOver_ = now;
+        if (now == 2) std::printf("level won\n");
+        else if (now == 10) std::printf("level lost\n");
+    }
+
     double Scale() const { return emscripten_get_device_pixel_ratio(); }
 
     // The drawing buffer follows the canvas's CSS size times the device pixel ratio.
@@ -276,6 +290,7 @@ private:
     double last_ = 0;
     std::string scene_;
     bool drawn_ = false;
+    int gameOver_ = 0;
 };
 
 WebGame* gGame = nullptr;
