@@ -101,6 +101,9 @@ try {
   if (await toGrid()) {
     const size = await page.evaluate(() => [canvas.width, canvas.height]);
     check(size[0] === 1170 && size[1] === 2532, `the drawing buffer is the screen times 3 (${size})`);
+    // The browser holds sound until a gesture; the first tap starts it.
+    const audio = await page.evaluate(() => (typeof AL !== 'undefined' && AL.currentCtx) ? AL.currentCtx.audioCtx.state : 'none');
+    check(audio === 'running', `sound runs after the first tap (${audio})`);
     if (check(await tapUntil('UiPanel/Canvas/LvCell0/FrameButton', /^scene MainGameD$/, 10), 'a tap on level 1 opens the play scene')) {
       await sleep(1500);
       await page.touchscreen.tap(195, 600);  // a tap starts the run
@@ -153,6 +156,15 @@ try {
       check(await waitLog(/^scene Menu$/, 30), 'starting again reaches the menu');
     }
   }
+  // On a wide desktop window the game is a phone-shaped portrait canvas in the middle.
+  const wide = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+  wide.on('pageerror', e => errors.push(e.message));
+  await wide.goto(url);
+  await wide.waitForFunction(() => canvas.width > 300, null, { timeout: 30000 });
+  const box = await wide.locator('#canvas').boundingBox();
+  check(Math.abs(box.height - 800) < 1 && Math.abs(box.width - 450) < 2 && Math.abs(box.x + box.width / 2 - 640) < 2,
+        `a wide window shows a centred portrait canvas (${box.width}x${box.height} at ${box.x})`);
+  await wide.close();
   check(errors.length === 0, `no console errors${errors.length ? ': ' + errors.slice(0, 5).join(' | ') : ''}`);
 } catch (e) {
   check(false, `the browser test ran: ${e.stack || e}`);
