@@ -164,6 +164,19 @@ try {
   const box = await wide.locator('#canvas').boundingBox();
   check(Math.abs(box.height - 800) < 1 && Math.abs(box.width - 450) < 2 && Math.abs(box.x + box.width / 2 - 640) < 2,
         `a wide window shows a centred portrait canvas (${box.width}x${box.height} at ${box.x})`);
+  // There a mouse click presses buttons.
+  const wideLogs = [];
+  wide.on('console', m => wideLogs.push(m.text()));
+  let clicked = false;
+  for (const end = Date.now() + 20000; !clicked && Date.now() < end; await sleep(300)) {
+    const r = await wide.evaluate(() => Module.ccall('gleaner_rect', 'string', ['string'], ['MenuGroup/Canvas/PlayEasy']));
+    if (r) {
+      const [x, y, w, h] = r.split(' ').map(Number);
+      await wide.mouse.click(box.x + x + w / 2, box.y + y + h / 2);
+    }
+    clicked = wideLogs.includes('scene LevelChallengeD');
+  }
+  check(clicked, 'a mouse click on Play (easy) opens the grid');
   await wide.close();
   check(errors.length === 0, `no console errors${errors.length ? ': ' + errors.slice(0, 5).join(' | ') : ''}`);
 } catch (e) {

@@ -47,6 +47,13 @@ EM_JS(void, SyncDataFolder, (), {
 EM_JS(void, ShowQuitScreen, (), {
     if (window.gleanerQuit) window.gleanerQuit();
 });
+// Moves and releases are heard on the whole window (a drag may leave the canvas), so their
+// coordinates are taken from the window's and made the canvas's here.
+EM_JS(void, CanvasOrigin, (double* left, double* top), {
+    const r = Module.canvas.getBoundingClientRect();
+    HEAPF64[left >> 3] = r.left;
+    HEAPF64[top >> 3] = r.top;
+});
 EM_JS(char*, BrowserLanguage, (), {
     const v = (navigator.language || "en");
     const n = lengthBytesUTF8(v) + 1, p = _malloc(n);
@@ -211,7 +218,7 @@ private:
     }
 
     // CSS pixels from the canvas's top left to engine pixels from the bottom left.
-    platform::Vec3 ToScreen(long x, long y) const {
+    platform::Vec3 ToScreen(double x, double y) const {
         const double s = Scale();
         return {static_cast<float>(x * s), static_cast<float>(height_ - y * s), 0};
     }
@@ -235,7 +242,7 @@ private:
             const auto& t = e->touches[i];
             if (!t.isChanged) continue;
             if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) game.fingers_.erase(t.identifier);
-            else game.fingers_[t.identifier] = game.ToScreen(t.targetX, t.targetY);
+            else game.fingers_[t.identifier] = game.ToScreen(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
         }
         std::vector<platform::Vec3> points;
         for (auto& [id, p] : game.fingers_) points.push_back(p);
@@ -246,7 +253,9 @@ private:
     static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
         auto& game = *static_cast<WebGame*>(self);
         auto& input = game.engine_->input();
-        const platform::Vec3 p = game.ToScreen(e->targetX, e->targetY);
+        double left = 0, top = 0;
+        CanvasOrigin(&left, &top);
+        const platform::Vec3 p = game.ToScreen(static_cast<double>(e->clientX) - left, static_cast<double>(e->clientY) - top);
         const int b = ButtonOf(e->button);
         if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) input.PointerMove(p.x, p.y);
         else if (b >= 0 && type == EMSCRIPTEN_EVENT_MOUSEDOWN) input.PointerDown(b, p.x, p.y);
