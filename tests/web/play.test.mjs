@@ -129,9 +129,18 @@ try {
 
       const stored = await page.evaluate(() => localStorage.getItem('gleaner.prefs') || '');
       check(!won || /^RunMaxLevel\S* [1-9]/m.test(stored), `the record is in localStorage (${stored.replace(/\n/g, ' ')})`);
+      // The data folder is IndexedDB's: a file saved there is read back before the next start.
+      await page.evaluate(() => new Promise(done => {
+        FS.writeFile('/data/browser-test.txt', 'kept');
+        FS.syncfs(false, done);
+      }));
       logs.length = 0;
       await page.reload();
       if (await toGrid()) {
+        const kept = await page.evaluate(() => {
+          try { return FS.readFile('/data/browser-test.txt', { encoding: 'utf8' }); } catch { return ''; }
+        });
+        check(kept === 'kept', 'the data folder keeps its files over a reload');
         // Level 2 opens only once level 1 is won; a lost level leaves it locked.
         const opened = await tapUntil('UiPanel/Canvas/LvCell1/FrameButton', /^scene MainGameD$|^sel locked!$/, 10);
         const line = logs.find(l => /^scene MainGameD$|^sel locked!$/.test(l)) || '';
