@@ -92,7 +92,6 @@ private:
 
     static constexpr int kHookLists = 4;  // frame, physics step, after frame, GUI
     std::array<std::vector<platform::Behaviour*>, kHookLists> hookLists_;
-    bool listsDirty_ = false;
     std::vector<platform::Behaviour*> pendingFirstFrame_;
     std::vector<platform::Behaviour*> pendingCreate_;
     std::vector<platform::ObjectRef> removeNow_;
