@@ -59,15 +59,15 @@ std::uint16_t Le16(const std::string& b, std::size_t at) {
     return std::uint16_t(std::uint8_t(b[at]) | (std::uint8_t(b[at + 1]) << 8));
 }
 
-/// "WxH" of an 8-bit RGBA PNG, or a text saying what is wrong with it.
+/// "WxH RGBA" or "WxH palette" of an 8-bit PNG, or a text saying what is wrong with it.
 std::string PngSize(const std::string& b) {
     static const std::string kSignature = "\x89PNG\r\n\x1a\n";
     if (b.size() < 33 || b.compare(0, 8, kSignature) != 0 || b.compare(12, 4, "IHDR") != 0) return "not a PNG";
-    if (b[24] != 8 || b[25] != 6) return "not 8-bit RGBA";
-    return std::to_string(Be32(b, 16)) + "x" + std::to_string(Be32(b, 20));
+    if (b[24] != 8 || (b[25] != 6 && b[25] != 3)) return "not 8-bit RGBA or palette";
+    return std::to_string(Be32(b, 16)) + "x" + std::to_string(Be32(b, 20)) + (b[25] == 6 ? " RGBA" : " palette");
 }
 
-/// Length in seconds of a 16-bit PCM mono 44.1 kHz WAV, or none with the fault in `why`.
+/// Length in seconds of a 16-bit PCM mono 22.05 kHz WAV, or none with the fault in `why`.
 std::optional<double> WavSeconds(const std::string& b, std::string& why) {
     if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) {
         why = "not a RIFF WAVE file";
@@ -80,10 +80,10 @@ std::optional<double> WavSeconds(const std::string& b, std::string& why) {
         const std::size_t body = at + 8;
         if (body + length > b.size()) break;
         if (id == "fmt ") {
-            fmtOk = length >= 16 && Le16(b, body) == 1 && Le16(b, body + 2) == 1 && Le32(b, body + 4) == 44100 &&
+            fmtOk = length >= 16 && Le16(b, body) == 1 && Le16(b, body + 2) == 1 && Le32(b, body + 4) == 22050 &&
                     Le16(b, body + 14) == 16;
             if (!fmtOk) {
-                why = "not 16-bit PCM mono 44.1 kHz";
+                why = "not 16-bit PCM mono 22.05 kHz";
                 return std::nullopt;
             }
         } else if (id == "data") {
@@ -92,7 +92,7 @@ std::optional<double> WavSeconds(const std::string& b, std::string& why) {
                 why = "no samples";
                 return std::nullopt;
             }
-            return length / 2 / 44100.0;
+            return length / 2 / 22050.0;
         }
         at = body + length + (length & 1);
     }
@@ -170,29 +170,31 @@ TEST_F(ArtFiles, EveryResourceTheGameNamesIsListed) {
 TEST(ArtFileHeaders, FaultsAreNamed) {
     std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR", 8) +
                       std::string("\0\0\x04\x38\0\0\x07\x80\x08\x06\0\0\0", 13) + std::string(4, '\0');
-    EXPECT_EQ(PngSize(png), "1080x1920");
+    EXPECT_EQ(PngSize(png), "1080x1920 RGBA");
+    png[25] = 3;
+    EXPECT_EQ(PngSize(png), "1080x1920 palette");
     png[25] = 2;  // RGB without alpha
-    EXPECT_EQ(PngSize(png), "not 8-bit RGBA");
+    EXPECT_EQ(PngSize(png), "not 8-bit RGBA or palette");
     EXPECT_EQ(PngSize(png.substr(0, 20)), "not a PNG");
 
     auto wav = [](std::uint16_t channels, std::uint32_t dataBytes) {
         std::string b = "RIFF....WAVEfmt ";
         auto put32 = [&b](std::uint32_t v) { for (int i = 0; i < 4; ++i) b += char((v >> (8 * i)) & 0xff); };
         auto put16 = [&b](std::uint16_t v) { b += char(v & 0xff); b += char(v >> 8); };
-        put32(16); put16(1); put16(channels); put32(44100); put32(88200 * channels); put16(2 * channels); put16(16);
+        put32(16); put16(1); put16(channels); put32(22050); put32(44100 * channels); put16(2 * channels); put16(16);
         b += "data";
         put32(dataBytes);
         b += std::string(dataBytes, '\0');
         return b;
     };
     std::string why;
-    ASSERT_TRUE(WavSeconds(wav(1, 8820), why));
-    EXPECT_NEAR(*WavSeconds(wav(1, 8820), why), 0.1, 1e-9);
-    EXPECT_FALSE(WavSeconds(wav(2, 8820), why));
-    EXPECT_EQ(why, "not 16-bit PCM mono 44.1 kHz");
+    ASSERT_TRUE(WavSeconds(wav(1, 4410), why));
+    EXPECT_NEAR(*WavSeconds(wav(1, 4410), why), 0.1, 1e-9);
+    EXPECT_FALSE(WavSeconds(wav(2, 4410), why));
+    EXPECT_EQ(why, "not 16-bit PCM mono 22.05 kHz");
     EXPECT_FALSE(WavSeconds(wav(1, 0), why));
     EXPECT_EQ(why, "no samples");
-    EXPECT_FALSE(WavSeconds(wav(1, 8820).substr(0, 60), why));
+    EXPECT_FALSE(WavSeconds(wav(1, 4410).substr(0, 60), why));
     EXPECT_EQ(why, "no fmt chunk before a whole data chunk");
 }
 

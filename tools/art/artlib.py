@@ -4,7 +4,7 @@ shading, candy-style shapes and outlined text, all deterministic."""
 import math
 import os
 
-from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
+from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont, ImageStat
 
 FONT_LATIN = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 FONT_CJK_CANDIDATES = [
@@ -246,7 +246,27 @@ def sparkle_mask(cv, cx, cy, r):
     return cv.polygon_mask(pts)
 
 
-def save_png(img, path):
+def save_png(img, path, size=None):
+    """Writes an 8-bit palette PNG (256 colours with alpha) when that looks the same as the
+    RGBA picture, else an RGBA PNG; `size` first scales a soft picture down."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     img = img.convert("RGBA")
+    if size and tuple(size) != img.size:
+        img = img.resize(tuple(size), Image.LANCZOS)
+    palette = img.quantize(256, method=Image.Quantize.LIBIMAGEQUANT)
+    if visible_error(img, palette.convert("RGBA")) <= PALETTE_MAX_ERROR:
+        img = palette
     img.save(path, "PNG", optimize=True)
+
+
+# Largest root-mean-square channel error, over a grey backdrop, that a palette picture may add.
+PALETTE_MAX_ERROR = 2.0
+
+
+def visible_error(a, b):
+    """Root-mean-square error of the worst colour channel between two RGBA pictures as shown
+    over mid grey, so colours under full transparency do not count."""
+    grey = Image.new("RGBA", a.size, (128, 128, 128, 255))
+    diff = ImageChops.difference(Image.alpha_composite(grey, a).convert("RGB"),
+                                 Image.alpha_composite(grey, b).convert("RGB"))
+    return max(ImageStat.Stat(diff).rms)

@@ -34,6 +34,19 @@ import pictures  # noqa: E402
 import sounds  # noqa: E402
 
 
+# Soft full-screen pictures are drawn for 1080x1920 and stored smaller: the renderer stretches
+# a picture over its rectangle, and the gradients and blurred bubbles lose nothing visible.
+STORED_SIZE = {
+    "Main/p1/play_back": (360, 640),
+    "Main/p2/play_back": (360, 640),
+    "Main/p3/play_back": (360, 640),
+    "Main/p4/play_back": (360, 640),
+    "Ui/Common/menu_back": (360, 640),
+    "Menu/help": (540, 960),
+    "Menu/help_zh": (540, 960),
+}
+
+
 def materials():
     """The table materials of the four looks: a light tint with the lane tile, a deeper edge."""
     out = []
@@ -60,8 +73,10 @@ def write_readme(rows):
         "`tests/assets_check/` checks that every row below exists with the size and format given.",
         "",
         "A resource path has no extension: the kind asked for picks the file (`.png` picture,",
-        "`.wav` clip, `.json` material). Pictures are RGBA PNG, sized for a 1080x1920 portrait",
-        "screen; sounds are 16-bit PCM mono 44.1 kHz WAV. Pictures carry no words except the",
+        "`.wav` clip, `.json` material). Pictures are 8-bit PNG, either RGBA or palette (256",
+        "colours with alpha) as the size column says, drawn for a 1080x1920 portrait screen (the",
+        "soft full-screen ones are stored smaller and stretched); sounds are 16-bit PCM mono",
+        "22.05 kHz WAV. Pictures carry no words except the",
         "help pictures, the menu's Play buttons, the title and the dialog ribbons, so that both",
         "languages work.",
         "",
@@ -104,11 +119,11 @@ def main():
         fname = path + ".png"
         full = os.path.join(ASSETS, fname)
         if args.only in path:
-            artlib.save_png(maker(), full)
+            artlib.save_png(maker(), full, STORED_SIZE.get(path))
             print("picture", fname)
         if os.path.exists(full):
             with Image.open(full) as im:
-                size = "%dx%d" % im.size
+                size = "%dx%d %s" % (im.size + ("palette" if im.mode == "P" else "RGBA",))
             pngs.append(full)
         else:
             size = "?"

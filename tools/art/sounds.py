@@ -1,12 +1,12 @@
 """The game's sound clips, synthesised: soft bells, plucks and filtered noise, 16-bit PCM mono
-44.1 kHz. SOUNDS lists them with what they are and where they are played."""
+22.05 kHz. SOUNDS lists them with what they are and where they are played."""
 
 import math
 import random
 import struct
 import wave
 
-RATE = 44100
+RATE = 22050
 
 SOUNDS = []  # (resource path, maker, what it sounds like, used in)
 
