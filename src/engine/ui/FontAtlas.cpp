@@ -35,7 +35,8 @@ struct Wanted {
     uint32_t first;
     int count;
 };
-// Latin text, punctuation, and the few symbols the game's texts may carry.
+// Latin text, punctuation, and the few symbols the game's texts may carry. The browser build
+// ships the font cut down to these (cmake/Web.cmake): keep the two lists alike.
 constexpr Wanted kRanges[] = {{32, 95}, {160, 96}, {0x2013, 2}, {0x2018, 8}, {0x2022, 1}, {0x2026, 1}, {0x20AC, 1}};
 
 const std::pair<const char*, TextAnchor> kAnchorNames[] = {
