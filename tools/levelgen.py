@@ -79,6 +79,12 @@ class RunLine:
         return best
 
 
+def coarse_yaw(degrees):
+    """Turns come in steps of 15 degrees and places in tenths of a unit: nobody sees finer, and
+    the level files, downloaded by the browser build, compress a fifth better."""
+    return round(degrees / 15) * 15 % 360
+
+
 class Level:
     def __init__(self, line):
         self.line = line
@@ -88,18 +94,20 @@ class Level:
         return all((px - x) ** 2 + (pz - z) ** 2 >= gap * gap for _, px, pz, _ in self.pieces)
 
     def add_collectible(self, name, x, z, rng):
-        yaw = 0.0 if name in FACING else round(rng.uniform(0, 359.9), 1)
+        yaw = 0.0 if name in FACING else coarse_yaw(rng.uniform(0, 359.9))
+        x, z = round(x, 1), round(z, 1)
         if X_MIN <= x <= X_MAX and self.free(x, z, 1.45):
             self.pieces.append((name, x, z, yaw))
             return True
         return False
 
     def add_hazard(self, name, x, z, rng):
+        x, z = round(x, 1), round(z, 1)
         if not (X_MIN <= x <= X_MAX) or z < Z_START + 10:
             return False
         if self.line.distance(x, z) < HAZARD_CLEARANCE or not self.free(x, z, 2.3):
             return False
-        self.pieces.append((name, x, z, round(rng.uniform(0, 359.9), 1)))
+        self.pieces.append((name, x, z, coarse_yaw(rng.uniform(0, 359.9))))
         return True
 
 
@@ -241,7 +249,7 @@ def check(level, diff, target):
         assert X_MIN <= x <= X_MAX and Z_START <= z <= z_end, (name, x, z)
         d = level.line.distance(x, z)
         if name[0] == "S":
-            assert abs(x - level.line.x(z)) <= NEAR_LINE + 0.05, (name, x, z)
+            assert abs(x - level.line.x(z)) <= NEAR_LINE + 0.1, (name, x, z)  # tenths rounding
         else:
             assert d >= HAZARD_CLEARANCE, (name, x, z, d)
     xs = [level.line.x(z / 4.0) for z in range(0, int(z_end * 4))]
