@@ -96,9 +96,12 @@ def hud():
     ] + [obj("StarImageB%d" % i, [rect((0.5, 0.5), (0, 0), (84, 84)), image("Ui/Play/star_off")]) for i in range(3)]
       + [obj("StarImage%d" % i, [rect((0.5, 0.5), (0, 0), (84, 84)), image("Ui/Play/star_on")]) for i in range(3)])
     sound = obj("SoundToggle", [rect((1, 1), (-100, -400), (130, 130)), {"type": "Toggle", "isOn": True,
-                                                                         "graphic": "UiPanel/MenuPanel/Canvas/SoundToggle/Checkmark"}],
-                children=[obj("ToggerBackground", [stretch(), image("Ui/Play/btn_sound_off", raycast=True)]),
-                          obj("Checkmark", [stretch(), image("Ui/Play/btn_sound_on", raycast=True)])])
+                                                                         "graphic": "UiPanel/MenuPanel/Canvas/SoundToggle/ToggerBackground/Checkmark"}],
+                # Both pictures sit under the background holder, which a tall screen does not lower
+                # by itself, so they go down together and the switch stays one round button.
+                children=[obj("ToggerBackground", [stretch()],
+                              children=[obj("Off", [stretch(), image("Ui/Play/btn_sound_off", raycast=True)]),
+                                        obj("Checkmark", [stretch(), image("Ui/Play/btn_sound_on", raycast=True)])])])
     editor = obj("Editor", [rect((0.5, 0), (0, 150), (1000, 200))], children=[
         obj("KinematicToggle", [rect((0.5, 0.5), (-360, 0), (200, 100)), {"type": "Toggle", "isOn": True,
                                  "graphic": "UiPanel/MenuPanel/Canvas/Editor/KinematicToggle/On"}],
