@@ -2,11 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "engine/app/Engine.h"
+#include "BenchEngine.h"
 #include "platform/scene.h"
 
 namespace enginebench {
@@ -25,35 +23,12 @@ class BenchInert : public platform::Behaviour {
 GLEANER_REGISTER(BenchIdle) {}
 GLEANER_REGISTER(BenchInert) {}
 
-// An engine over the engine's small second test scene, with a fresh data folder.
-class BenchEngine {
-public:
-    BenchEngine() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "gleaner-bench-XXXXXX").string();
-        if (char* made = mkdtemp(tmpl.data())) dataDir_ = made;
-        engine::EngineConfig config;
-        config.dataDir = dataDir_;
-        engine_ = std::make_unique<engine::Engine>(config);
-        engine_->Boot("EngineTestB");
-    }
-    ~BenchEngine() {
-        engine_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
-    }
-    engine::Engine& Engine() { return *engine_; }
-
-private:
-    std::filesystem::path dataDir_;
-    std::unique_ptr<engine::Engine> engine_;
-};
-
 // Names built by appending: g++ 12 warns falsely (-Wrestrict) on "literal" + std::string at -O3.
 std::string Named(const char* stem, int i) { return std::string(stem).append(std::to_string(i)); }
 
 template <class B>
 void FrameWithBehaviours(benchmark::State& state) {
-    BenchEngine bench;
+    bench::BenchEngine bench("EngineTestB");
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) platform::CreateObject(Named("O", i))->AddComponent<B>();
     bench.Engine().RunFrame(1.0f / 60);  // first frames out of the way
@@ -79,14 +54,14 @@ void BuildTree(benchmark::State& state, const char* wanted) {
 }
 
 void BM_FindByPathLast(benchmark::State& state) {
-    BenchEngine bench;
+    bench::BenchEngine bench("EngineTestB");
     const char* path = "Root19/Child9/Leaf8";
     BuildTree(state, path);
     for (auto _ : state) benchmark::DoNotOptimize(platform::Find(path));
 }
 
 void BM_FindByPathMissing(benchmark::State& state) {
-    BenchEngine bench;
+    bench::BenchEngine bench("EngineTestB");
     BuildTree(state, "Root0/Child0/Leaf0");
     for (auto _ : state) benchmark::DoNotOptimize(platform::Find("Root19/Child9/Nothing"));
 }

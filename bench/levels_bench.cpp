@@ -4,10 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
 
-#include "engine/app/Engine.h"
+#include "BenchEngine.h"
 #include "levels/LevelRecords.h"
 #include "levels/MakeCube.h"
 #include "levels/TableName.h"
@@ -22,18 +20,12 @@ void LevelArgs(benchmark::internal::Benchmark* b) {
 }
 
 struct Board {
-    Board() {
-        dataDir = std::filesystem::temp_directory_path() / "gleaner-bench-board";
-        std::filesystem::create_directories(dataDir);
-        engine::EngineConfig config;
-        config.dataDir = dataDir;
-        engine = std::make_unique<engine::Engine>(config);
-        engine->Boot("BoardTest");
+    Board() : bench("BoardTest"), engine(&bench.Engine()) {
         engine->RunFrame(1.0f / 60.0f);
         builder = engine->world().FindAny("Scripts")->GetComponent<MakeCube>();
     }
-    std::filesystem::path dataDir;
-    std::unique_ptr<engine::Engine> engine;
+    bench::BenchEngine bench;
+    engine::Engine* engine;
     MakeCube* builder = nullptr;
 };
 

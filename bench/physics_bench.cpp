@@ -12,11 +12,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "BenchEngine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
@@ -83,13 +82,10 @@ struct RunResult {
 };
 
 RunResult EngineRun(int n) {
-    auto dir = std::filesystem::temp_directory_path() / "gleaner-physics-bench";
-    std::filesystem::create_directories(dir);
     engine::EngineConfig config;
-    config.dataDir = dir;
     config.logSink = [](const engine::LogLine&) {};
-    engine::Engine eng(config);
-    eng.Boot("EngineTestEmpty");
+    bench::BenchEngine bench("EngineTestEmpty", config);
+    engine::Engine& eng = bench.Engine();
     platform::GameObject* table = platform::CreateObject("Table");
     table->SetPosition({17, -0.5f, 250});
     table->AddComponent<platform::BoxCollider>()->size = {34, 1, 520};

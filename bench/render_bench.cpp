@@ -3,12 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "engine/app/Engine.h"
+#include "BenchEngine.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/GlWindow.h"
 #include "engine/render/RenderService.h"
@@ -33,15 +31,7 @@ engine::GlWindow* Window() {
 // The engine's drawing test scene with `pieces` more pieces laid out as a board along +z.
 class Board {
 public:
-    explicit Board(int pieces) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "gleaner-bench-XXXXXX").string();
-        if (char* made = mkdtemp(tmpl.data())) dataDir_ = made;
-        engine::EngineConfig config;
-        config.dataDir = dataDir_;
-        config.screenWidth = kWidth;
-        config.screenHeight = kHeight;
-        engine_ = std::make_unique<engine::Engine>(config);
-        engine_->Boot("EngineTestDraw");
+    explicit Board(int pieces) : bench_("EngineTestDraw", Config()) {
         static const char* meshes[] = {"gem", "sphere", "box", "cylinder"};
         static const char* materials[] = {"EngineTest/Draw/Pink", "EngineTest/Draw/Sky", "EngineTest/Draw/Mint"};
         platform::GameObject* root = platform::CreateObject("Board");
@@ -53,18 +43,18 @@ public:
             r->mesh = meshes[i % 4];
             r->SetMaterials({materials[i % 3]});
         }
-        engine_->RunFrame(1.0f / 60);
+        bench_.Engine().RunFrame(1.0f / 60);
     }
-    ~Board() {
-        engine_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
-    }
-    engine::Engine& Engine() { return *engine_; }
+    engine::Engine& Engine() { return bench_.Engine(); }
 
 private:
-    std::filesystem::path dataDir_;
-    std::unique_ptr<engine::Engine> engine_;
+    static engine::EngineConfig Config() {
+        engine::EngineConfig config;
+        config.screenWidth = kWidth;
+        config.screenHeight = kHeight;
+        return config;
+    }
+    bench::BenchEngine bench_;
 };
 
 void BM_DrawBoard(benchmark::State& state) {

@@ -4,12 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "engine/app/Engine.h"
+#include "BenchEngine.h"
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/ui.h"
@@ -31,13 +28,7 @@ BENCHMARK(BM_LayoutText)->Arg(8)->Arg(80)->Arg(800);
 
 class Grid {
 public:
-    Grid() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "gleaner-uibench-XXXXXX").string();
-        if (char* made = mkdtemp(tmpl.data())) dataDir_ = made;
-        engine::EngineConfig config;
-        config.dataDir = dataDir_;
-        engine_ = std::make_unique<engine::Engine>(config);
-        engine_->Boot("EngineTestEmpty");
+    Grid() : bench_("EngineTestEmpty") {
         platform::GameObject* canvas = platform::CreateObject("Canvas");
         canvas->AddComponent<platform::Canvas>();
         for (int c = 0; c < 20; ++c) {
@@ -56,19 +47,13 @@ public:
                 star->AddComponent<platform::Image>();
             }
         }
-        engine_->RunFrame(1.0f / 60);
+        bench_.Engine().RunFrame(1.0f / 60);
     }
-    ~Grid() {
-        engine_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
-    }
-    engine::Engine& E() { return *engine_; }
+    engine::Engine& E() { return bench_.Engine(); }
     long presses = 0;
 
 private:
-    std::filesystem::path dataDir_;
-    std::unique_ptr<engine::Engine> engine_;
+    bench::BenchEngine bench_;
 };
 
 void BM_GridFrame(benchmark::State& state) {
