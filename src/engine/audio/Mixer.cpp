@@ -17,8 +17,19 @@ uint16_t U16(const char* p) {
     return static_cast<uint16_t>(b[0] | (b[1] << 8));
 }
 
-float Sample(const char* p, int bits, bool isFloat) {
-    if (isFloat) {
+// G.711 mu-law expansion: the byte is stored inverted as a sign bit, a 3-bit exponent and a 4-bit
+// mantissa; the encoder added 132 to the magnitude so that every exponent starts a power of two.
+int MuLaw(unsigned char byte) {
+    const unsigned u = ~byte & 0xFFu;
+    const int magnitude = ((static_cast<int>(u & 0x0F) << 3) + 132) << ((u >> 4) & 7);
+    return u & 0x80 ? 132 - magnitude : magnitude - 132;
+}
+
+constexpr int kPcm = 1, kFloat = 3, kMuLaw = 7;  // WAV format tags
+
+float Sample(const char* p, int bits, int format) {
+    if (format == kMuLaw) return MuLaw(static_cast<unsigned char>(*p)) / 32768.0f;
+    if (format == kFloat) {
         float f;
         std::memcpy(&f, p, 4);
         return std::isfinite(f) ? std::clamp(f, -1.0f, 1.0f) : 0.0f;
@@ -63,9 +74,10 @@ std::optional<Clip> ParseWav(std::string_view bytes, std::string& error) {
         }
         at = body + size + (size & 1);
     }
-    bool isFloat = format == 3;
     if (!haveData || format == 0) error = "no fmt or data chunk";
-    else if (format != 1 && !(isFloat && bits == 32)) error = "format " + std::to_string(format) + " is not PCM or float";
+    else if (format != kPcm && format != kMuLaw && !(format == kFloat && bits == 32))
+        error = "format " + std::to_string(format) + " is not PCM, float or mu-law";
+    else if (format == kMuLaw && bits != 8) error = "mu-law with " + std::to_string(bits) + "-bit samples";
     else if (bits != 8 && bits != 16 && bits != 24 && bits != 32) error = std::to_string(bits) + "-bit samples";
     else if (channels < 1 || channels > 2) error = std::to_string(channels) + " channels";
     else if (rate < 1000 || rate > 384000) error = "rate " + std::to_string(rate);
@@ -76,7 +88,7 @@ std::optional<Clip> ParseWav(std::string_view bytes, std::string& error) {
     const std::size_t width = static_cast<std::size_t>(bits / 8);
     const std::size_t count = data.size() / width / channels * channels;
     clip.samples.resize(count);
-    for (std::size_t i = 0; i < count; ++i) clip.samples[i] = Sample(data.data() + i * width, bits, isFloat);
+    for (std::size_t i = 0; i < count; ++i) clip.samples[i] = Sample(data.data() + i * width, bits, format);
     return clip;
 }
 

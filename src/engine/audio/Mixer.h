@@ -19,8 +19,8 @@ struct Clip {
     std::size_t Frames() const { return channels > 0 ? samples.size() / channels : 0; }
 };
 
-/// Reads a RIFF WAV file (PCM 8, 16, 24 or 32 bits, or 32-bit float; mono or stereo);
-/// none with `error` set when it cannot.
+/// Reads a RIFF WAV file (PCM 8, 16, 24 or 32 bits, 32-bit float or 8-bit G.711 mu-law; mono or
+/// stereo); none with `error` set when it cannot.
 std::optional<Clip> ParseWav(std::string_view bytes, std::string& error);
 /// The clip at another rate and channel count (linear resampling; stereo to mono averages).
 Clip ConvertClip(const Clip& clip, int rate, int channels);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/audio/AudioService.h"
 #include "engine/render/EngineFixture.h"
@@ -49,13 +52,29 @@ TEST(Mixer, HoldsTheSumToTheRangeAndIgnoresSilentPlays) {
     EXPECT_FLOAT_EQ(out[3], 1.0f);
 }
 
+std::string Le32(uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+std::string Le16(uint16_t v) { return {char(v), char(v >> 8)}; }
+
 std::string Wav(int format, int channels, int rate, int bits, const std::string& data) {
-    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-    auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-    std::string fmt = u16(format) + u16(channels) + u32(rate) + u32(rate * channels * bits / 8) +
-                      u16(channels * bits / 8) + u16(bits);
-    std::string body = "WAVE" + std::string("fmt ") + u32(16) + fmt + "data" + u32(data.size()) + data;
-    return "RIFF" + u32(body.size()) + body;
+    std::string fmt = Le16(format) + Le16(channels) + Le32(rate) + Le32(rate * channels * bits / 8) +
+                      Le16(channels * bits / 8) + Le16(bits);
+    std::string body = "WAVE" + std::string("fmt ") + Le32(16) + fmt + "data" + Le32(data.size()) + data;
+    return "RIFF" + Le32(body.size()) + body;
+}
+
+// A mu-law WAV at 22.05 kHz laid out as the clip tool writes it: fmt with cbSize, fact, data.
+std::string MuLawWav(const std::string& data, int channels = 1, int bits = 8) {
+    std::string fmt = Le16(7) + Le16(channels) + Le32(22050) + Le32(22050 * channels) + Le16(channels) +
+                      Le16(bits) + Le16(0);
+    std::string body = "WAVE" + std::string("fmt ") + Le32(fmt.size()) + fmt + "fact" + Le32(4) +
+                       Le32(data.size() / channels) + "data" + Le32(data.size()) + data;
+    return "RIFF" + Le32(body.size()) + body;
+}
+
+std::vector<int> As16Bit(const engine::Clip& clip) {
+    std::vector<int> out;
+    for (float v : clip.samples) out.push_back(static_cast<int>(std::lround(v * 32768.0f)));
+    return out;
 }
 
 TEST(Wav, ReadsPcmAndConvertsToTheOutputFormat) {
@@ -87,12 +106,47 @@ TEST(Wav, RefusesWhatItCannotPlay) {
         {Wav(2, 1, 22050, 4, "abcd"), "format 2"},
         {Wav(1, 3, 22050, 16, "abcdef"), "3 channels"},
         {Wav(1, 1, 22050, 12, "abc"), "12-bit"},
+        {MuLawWav("abcd", 1, 16), "mu-law with 16-bit samples"},
+        {Wav(7, 1, 22050, 4, "abcd"), "mu-law with 4-bit samples"},
     };
     for (auto& c : cases) {
         std::string error;
         EXPECT_FALSE(engine::ParseWav(c.bytes, error));
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
+}
+
+TEST(Wav, ExpandsMuLawToTheStandardValues) {
+    // Both zeros, both ends, and the first or last step of a few segments in between.
+    const struct {
+        int byte, value;
+    } cases[] = {
+        {0xFF, 0},      {0x7F, 0},     {0x00, -32124}, {0x80, 32124}, {0xEF, 132},
+        {0x6F, -132},   {0x70, -120},  {0xC0, 1884},   {0x40, -1884}, {0x1A, -10876},
+        {0xA5, 6652},
+    };
+    std::string data;
+    std::vector<int> want;
+    for (auto& c : cases) {
+        data += char(c.byte);
+        want.push_back(c.value);
+    }
+    std::string error;
+    auto clip = engine::ParseWav(MuLawWav(data), error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->rate, 22050);
+    EXPECT_EQ(clip->channels, 1);
+    EXPECT_EQ(As16Bit(*clip), want);
+
+    auto stereo = engine::ParseWav(MuLawWav(std::string("\xFF\x80\x00\xEF", 4), 2), error);
+    ASSERT_TRUE(stereo) << error;
+    ASSERT_EQ(stereo->Frames(), 2u);
+    EXPECT_EQ(As16Bit(*stereo), (std::vector<int>{0, 32124, -32124, 132}));
+
+    // A file cut off inside its data keeps the samples it has.
+    auto cut = engine::ParseWav(MuLawWav(data).substr(0, MuLawWav(data).size() - 4), error);
+    ASSERT_TRUE(cut) << error;
+    EXPECT_EQ(As16Bit(*cut), std::vector<int>(want.begin(), want.end() - 4));
 }
 
 using AudioCount = ScratchEngine;
@@ -115,6 +169,15 @@ TEST_F(AudioCount, HeadlessPlaysAreCountedAndSilent) {
     EXPECT_EQ(audio->PlayCount("Sounds/Other"), 0);
     EXPECT_EQ(Errors("Sounds/Missing"), 1);
     EXPECT_EQ(Errors("Ding"), 0);
+}
+
+TEST_F(AudioCount, AClipThatCannotBeReadIsNamedOnce) {
+    Write("Sounds/Bad.wav", MuLawWav("abcd", 1, 16));
+    Boot();
+    auto* source = platform::CreateObject("Scripts")->AddComponent<platform::AudioSource>();
+    source->PlayOneShot("Sounds/Bad", 1.0f);
+    source->PlayOneShot("Sounds/Bad", 1.0f);
+    EXPECT_EQ(Errors("Sounds/Bad.wav: mu-law with 16-bit samples"), 1);
 }
 
 }  // namespace
