@@ -1,6 +1,7 @@
 // The committed pictures, sounds and table materials: every row of assets/README.md names a file
 // that exists with the size and format it states, and every resource the game asks for by a fixed
-// path is among them. Only file headers are read: the tool that makes the files is not needed.
+// path is among them. File headers are read here, clips also by the engine's reader: the tool that
+// makes the files is not needed.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Mixer.h"
 #include "engine/resources/ResourceStore.h"
 
 namespace {
@@ -67,32 +69,44 @@ std::string PngSize(const std::string& b) {
     return std::to_string(Be32(b, 16)) + "x" + std::to_string(Be32(b, 20)) + (b[25] == 6 ? " RGBA" : " palette");
 }
 
-/// Length in seconds of a 16-bit PCM mono 22.05 kHz WAV, or none with the fault in `why`.
+/// Length in seconds of an 8-bit mu-law mono 22.05 kHz WAV, whose fact count must agree with its
+/// data length, or none with the fault in `why`.
 std::optional<double> WavSeconds(const std::string& b, std::string& why) {
     if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) {
         why = "not a RIFF WAVE file";
         return std::nullopt;
     }
     bool fmtOk = false;
+    std::optional<std::uint32_t> frames;
     for (std::size_t at = 12; at + 8 <= b.size();) {
         const std::string id = b.substr(at, 4);
         const std::uint32_t length = Le32(b, at + 4);
         const std::size_t body = at + 8;
         if (body + length > b.size()) break;
         if (id == "fmt ") {
-            fmtOk = length >= 16 && Le16(b, body) == 1 && Le16(b, body + 2) == 1 && Le32(b, body + 4) == 22050 &&
-                    Le16(b, body + 14) == 16;
+            fmtOk = length >= 16 && Le16(b, body) == 7 && Le16(b, body + 2) == 1 && Le32(b, body + 4) == 22050 &&
+                    Le16(b, body + 14) == 8;
             if (!fmtOk) {
-                why = "not 16-bit PCM mono 22.05 kHz";
+                why = "not 8-bit mu-law mono 22.05 kHz";
                 return std::nullopt;
             }
+        } else if (id == "fact" && length >= 4) {
+            frames = Le32(b, body);
         } else if (id == "data") {
             if (!fmtOk) break;
+            if (!frames) {
+                why = "no fact chunk before the data";
+                return std::nullopt;
+            }
+            if (*frames != length) {
+                why = "fact counts " + std::to_string(*frames) + " samples, data holds " + std::to_string(length);
+                return std::nullopt;
+            }
             if (length == 0) {
                 why = "no samples";
                 return std::nullopt;
             }
-            return length / 2 / 22050.0;
+            return length / 22050.0;
         }
         at = body + length + (length & 1);
     }
@@ -138,6 +152,11 @@ TEST_F(ArtFiles, EveryListedFileHasItsStatedSizeAndFormat) {
             ASSERT_TRUE(seconds) << why;
             EXPECT_NEAR(*seconds, std::stod(r.size), 0.001);
             EXPECT_LT(*seconds, 3.0) << "cues are short clips";
+            std::string error;
+            std::optional<engine::Clip> clip = engine::ParseWav(*bytes, error);
+            ASSERT_TRUE(clip) << error;
+            EXPECT_EQ(clip->Frames(), static_cast<std::size_t>(std::lround(*seconds * 22050)))
+                << "the engine reads every sample";
         } else if (ext == ".json") {
             EXPECT_EQ(r.size, "material");
             const nlohmann::json j = nlohmann::json::parse(*bytes, nullptr, false);
@@ -177,25 +196,46 @@ TEST(ArtFileHeaders, FaultsAreNamed) {
     EXPECT_EQ(PngSize(png), "not 8-bit RGBA or palette");
     EXPECT_EQ(PngSize(png.substr(0, 20)), "not a PNG");
 
-    auto wav = [](std::uint16_t channels, std::uint32_t dataBytes) {
+    // A header as the clip tool writes it: fmt with cbSize, fact, data.
+    auto wav = [](std::uint16_t format, std::uint16_t channels, std::uint16_t bits, std::optional<std::uint32_t> fact,
+                  std::uint32_t dataBytes) {
         std::string b = "RIFF....WAVEfmt ";
         auto put32 = [&b](std::uint32_t v) { for (int i = 0; i < 4; ++i) b += char((v >> (8 * i)) & 0xff); };
         auto put16 = [&b](std::uint16_t v) { b += char(v & 0xff); b += char(v >> 8); };
-        put32(16); put16(1); put16(channels); put32(22050); put32(44100 * channels); put16(2 * channels); put16(16);
+        const std::uint16_t frame = static_cast<std::uint16_t>(channels * bits / 8);
+        put32(18); put16(format); put16(channels); put32(22050); put32(22050 * frame); put16(frame); put16(bits);
+        put16(0);
+        if (fact) { b += "fact"; put32(4); put32(*fact); }
         b += "data";
         put32(dataBytes);
         b += std::string(dataBytes, '\0');
         return b;
     };
-    std::string why;
-    ASSERT_TRUE(WavSeconds(wav(1, 4410), why));
-    EXPECT_NEAR(*WavSeconds(wav(1, 4410), why), 0.1, 1e-9);
-    EXPECT_FALSE(WavSeconds(wav(2, 4410), why));
-    EXPECT_EQ(why, "not 16-bit PCM mono 22.05 kHz");
-    EXPECT_FALSE(WavSeconds(wav(1, 0), why));
-    EXPECT_EQ(why, "no samples");
-    EXPECT_FALSE(WavSeconds(wav(1, 4410).substr(0, 60), why));
-    EXPECT_EQ(why, "no fmt chunk before a whole data chunk");
+    const struct {
+        std::string bytes;
+        const char* why;  // empty: 0.1 s
+    } cases[] = {
+        {wav(7, 1, 8, 2205, 2205), ""},
+        {wav(7, 2, 8, 2205, 4410), "not 8-bit mu-law mono 22.05 kHz"},
+        {wav(7, 1, 16, 2205, 4410), "not 8-bit mu-law mono 22.05 kHz"},
+        {wav(1, 1, 16, 2205, 4410), "not 8-bit mu-law mono 22.05 kHz"},
+        {wav(7, 1, 8, std::nullopt, 2205), "no fact chunk before the data"},
+        {wav(7, 1, 8, 2000, 2205), "fact counts 2000 samples, data holds 2205"},
+        {wav(7, 1, 8, 0, 0), "no samples"},
+        {wav(7, 1, 8, 2205, 2205).substr(0, 80), "no fmt chunk before a whole data chunk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string why;
+        std::optional<double> seconds = WavSeconds(c.bytes, why);
+        if (*c.why == '\0') {
+            ASSERT_TRUE(seconds) << why;
+            EXPECT_NEAR(*seconds, 0.1, 1e-9);
+        } else {
+            EXPECT_FALSE(seconds);
+            EXPECT_EQ(why, c.why);
+        }
+    }
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ def write_readme(rows):
         "A resource path has no extension: the kind asked for picks the file (`.png` picture,",
         "`.wav` clip, `.json` material). Pictures are 8-bit PNG, either RGBA or palette (256",
         "colours with alpha) as the size column says, drawn for a 1080x1920 portrait screen (the",
-        "soft full-screen ones are stored smaller and stretched); sounds are 16-bit PCM mono",
+        "soft full-screen ones are stored smaller and stretched); sounds are 8-bit mu-law mono",
         "22.05 kHz WAV. Pictures carry no words except the",
         "help pictures, the menu's Play buttons, the title and the dialog ribbons, so that both",
         "languages work.",
@@ -137,9 +137,7 @@ def main():
             print("sound", fname)
         size = "?"
         if os.path.exists(full):
-            import wave
-            with wave.open(full) as w:
-                size = "%.3f s" % (w.getnframes() / w.getframerate())
+            size = "%.3f s" % sounds.wav_seconds(full)
         rows.append((path, fname, size, shows, used))
     for path, data, shows, used in materials():
         fname = path + ".json"

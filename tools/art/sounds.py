@@ -1,10 +1,10 @@
-"""The game's sound clips, synthesised: soft bells, plucks and filtered noise, 16-bit PCM mono
-22.05 kHz. SOUNDS lists them with what they are and where they are played."""
+"""The game's sound clips, synthesised: soft bells, plucks and filtered noise, stored as 8-bit
+G.711 mu-law mono 22.05 kHz WAV (half of 16-bit PCM, which barely compresses in the download, at
+about 37 dB signal to noise). SOUNDS lists them with what they are and where they are played."""
 
 import math
 import random
 import struct
-import wave
 
 RATE = 22050
 
@@ -106,13 +106,54 @@ def finish(buf, peak=0.8, fade=0.01):
     return out
 
 
+def pcm16(samples):
+    """Floats in [-1, 1] as 16-bit sample values."""
+    return [max(-32767, min(32767, int(round(v * 32767)))) for v in samples]
+
+
+MULAW_BIAS = 132  # added to the magnitude so that every exponent starts on a power of two
+MULAW_CLIP = 32635  # the largest magnitude that still fits once biased
+
+
+def mulaw_byte(sample):
+    """One 16-bit sample as a G.711 mu-law byte: sign, 3-bit exponent and 4-bit mantissa of the
+    biased magnitude, stored inverted. The bits below the mantissa are dropped: the decoder puts
+    back the middle of the step, so the error stays within half a step."""
+    sign = 0x80 if sample < 0 else 0
+    magnitude = min(abs(sample), MULAW_CLIP) + MULAW_BIAS
+    exponent = magnitude.bit_length() - 8
+    mantissa = (magnitude >> (exponent + 3)) & 0x0F
+    return ~(sign | exponent << 4 | mantissa) & 0xFF
+
+
+def riff_chunk(tag, body):
+    return tag + struct.pack("<I", len(body)) + body + (b"\0" if len(body) % 2 else b"")
+
+
 def write_wav(path, samples):
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(b"".join(struct.pack("<h", max(-32767, min(32767, int(round(v * 32767)))))
-                               for v in samples))
+    """A mu-law WAV: fmt (format 7, one byte a sample, no extension), fact with the sample count,
+    which a format other than PCM must carry, then the data."""
+    pcm = pcm16(samples)
+    fmt = struct.pack("<HHIIHHH", 7, 1, RATE, RATE, 1, 8, 0)
+    body = (b"WAVE" + riff_chunk(b"fmt ", fmt) + riff_chunk(b"fact", struct.pack("<I", len(pcm)))
+            + riff_chunk(b"data", bytes(mulaw_byte(v) for v in pcm)))
+    with open(path, "wb") as f:
+        f.write(b"RIFF" + struct.pack("<I", len(body)) + body)
+
+
+def wav_seconds(path):
+    """Length of a clip written by write_wav, from its fact chunk and rate."""
+    with open(path, "rb") as f:
+        b = f.read()
+    at, rate, frames = 12, 0, 0
+    while at + 8 <= len(b):
+        tag, size = b[at:at + 4], struct.unpack_from("<I", b, at + 4)[0]
+        if tag == b"fmt ":
+            rate = struct.unpack_from("<I", b, at + 12)[0]
+        elif tag == b"fact":
+            frames = struct.unpack_from("<I", b, at + 8)[0]
+        at += 8 + size + size % 2
+    return frames / rate
 
 
 # ---------------------------------------------------------------- the cues
