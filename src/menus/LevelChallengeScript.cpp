@@ -70,7 +70,7 @@ void LevelChallengeScript::OnFirstFrame() {
     SelPage = MenuScript::SelPage;
     SelPageMax = (DefMaxLevelB + DefMaxLaveOnePage - 1) / DefMaxLaveOnePage;
     ReadSetting(SelDiff);
-    if (SelPage >= SelPageMax) SelPage = 0;
+    if (SelPage >= SelPageMax || SelPage < 0) SelPage = 0;  // a damaged store may hold a negative page
     StepCount = 0.1f;
     ReadRecord();
     InitGuiObject();
