@@ -162,7 +162,8 @@ int main(int argc, char** argv) {
         }
         return o.screenshot.empty() ? app::RunDesktop(d) : app::RunScreenshot(d);
     }
-    std::fprintf(stderr, "gleaner: %s is not available yet; --headless --scenario FILE is\n",
-                 o.autoplay ? "--autoplay" : "--headless without --scenario");
+    std::fprintf(stderr, "gleaner: %s\n", o.autoplay ? "--autoplay runs with --headless"
+                                                       : "--headless needs --scenario FILE, --autoplay or --screenshot FILE");
+    Usage();
     return 2;
 }
