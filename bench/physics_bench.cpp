@@ -3,8 +3,9 @@
 // zig-zagging (x = 17 + 12 sin 0.7t), removing every box that enters it, until it passes z = 500.
 // Ticks of 1/60 s of game time; physics steps of 0.02 s inside them, as the engine runs them.
 // The run goes once through the engine (objects, colliders, a behaviour on the trigger) and once
-// on Bullet directly with the same settings; the counters give microseconds per tick for both,
-// their ratio, and the part of the engine's tick spent in its physics steps.
+// on Bullet directly with the same settings; the counters give microseconds per 0.02 s physics
+// step for both (the whole run over its steps, the landing included), their ratio, and the part
+// of the engine's time spent inside its physics steps.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -78,6 +79,7 @@ struct RunResult {
     double seconds = 0;
     double physicsSeconds = 0;  // of it, in the engine's physics steps
     long ticks = 0;
+    long steps = 0;  // counted by the direct run; the engine steps the same game time alike
     int taken = 0;
 };
 
@@ -185,6 +187,7 @@ RunResult BulletRun(int n) {
             sweeper->getWorldTransform().setOrigin(btVector3(p.x, p.y, p.z));
             sweeper->activate(true);
             world.stepSimulation(kStep, 0, kStep);
+            ++r.steps;
             for (btRigidBody* b : floor.entered) {
                 if (!b->getBroadphaseHandle()) continue;  // entered twice in one step
                 world.removeRigidBody(b);
@@ -211,13 +214,15 @@ void BM_CollectRun(benchmark::State& state) {
         bulletRun = BulletRun(n);
         state.SetIterationTime(engineRun.seconds);
     }
-    double engineUs = engineRun.seconds * 1e6 / static_cast<double>(engineRun.ticks);
-    double bulletUs = bulletRun.seconds * 1e6 / static_cast<double>(bulletRun.ticks);
-    state.counters["engine_us_per_tick"] = engineUs;
-    state.counters["bullet_us_per_tick"] = bulletUs;
+    // Both runs cover the same game time in the same ticks, so they take the same steps.
+    const double steps = static_cast<double>(bulletRun.steps);
+    double engineUs = engineRun.seconds * 1e6 / steps;
+    double bulletUs = bulletRun.seconds * 1e6 / steps;
+    state.counters["engine_us_per_step"] = engineUs;
+    state.counters["bullet_us_per_step"] = bulletUs;
     state.counters["ratio"] = engineUs / bulletUs;
-    state.counters["engine_physics_us_per_tick"] = engineRun.physicsSeconds * 1e6 / static_cast<double>(engineRun.ticks);
-    state.counters["ticks"] = static_cast<double>(engineRun.ticks);
+    state.counters["engine_physics_us_per_step"] = engineRun.physicsSeconds * 1e6 / steps;
+    state.counters["steps"] = steps;
     state.counters["taken_engine"] = engineRun.taken;
     state.counters["taken_bullet"] = bulletRun.taken;
 }
