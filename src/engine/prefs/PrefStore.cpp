@@ -80,10 +80,13 @@ std::string PrefStore::Serialise() const {
 bool PrefStore::SaveIfChanged() {
     if (!dirty_ || file_.empty()) return true;
     if (write_ ? !write_(Serialise()) : !WriteFileAtomically(file_, Serialise())) {
-        platform::LogError("cannot write preferences to " + file_.string());
+        // Tried again at every frame end: one line for the whole stretch of failures.
+        if (!failing_) platform::LogError("cannot write preferences to " + file_.string());
+        failing_ = true;
         return false;
     }
     dirty_ = false;
+    failing_ = false;
     return true;
 }
 

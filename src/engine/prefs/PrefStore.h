@@ -33,6 +33,7 @@ private:
     std::map<std::string, int32_t, std::less<>> values_;
     std::filesystem::path file_;
     bool dirty_ = false;
+    bool failing_ = false;  // the last save failed and said so
     std::function<bool(const std::string&)> write_;
 };
 

@@ -132,11 +132,16 @@ TEST_F(Prefs, BackendReadsItsTextAndTakesEachChangedFrame) {
     EXPECT_EQ(saved.size(), 1u) << "no change, no write";
     accept = false;
     platform::SetPref("Stars", 3);
-    Frames(1);
+    Frames(3);
+    EXPECT_EQ(Errors().size(), 2u) << "a refused write is told once, not at every frame";
     accept = true;
     Frames(1);
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved[1], "# gleaner preferences\nStars 3\n");
+    accept = false;
+    platform::SetPref("Stars", 4);
+    Frames(1);
+    EXPECT_EQ(Errors().size(), 3u) << "a new failure after a success is told again";
     EXPECT_FALSE(std::filesystem::exists(dataDir / "prefs.txt"));
 }
 
