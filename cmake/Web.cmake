@@ -53,6 +53,22 @@ function(add_gleaner_web)
             --no-hinting --layout-features= --drop-tables+=FFTM
     DEPENDS "${GLEANER_FONT_FILE}" VERBATIM)
   add_custom_target(gleaner_web_font DEPENDS "${GLEANER_WEB_FONT}")
+  # The level files as one pack (src/levels/LevelPack.h): about 180 KB to download instead of
+  # 680 KB. The packer is compiled here and run under node, the preset's emulator; the game
+  # writes the files back into the in-memory file system before it boots. The file packager
+  # matches --exclude-file against source paths, so the folder's own path leaves out that folder only.
+  add_executable(gleaner_levelpack ${CMAKE_SOURCE_DIR}/tools/levelpack/LevelPackMain.cpp
+                 ${CMAKE_SOURCE_DIR}/src/levels/LevelPack.cpp ${CMAKE_SOURCE_DIR}/src/levels/LevelRecords.cpp)
+  target_include_directories(gleaner_levelpack PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(gleaner_levelpack PRIVATE gleaner_warnings)
+  target_link_options(gleaner_levelpack PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)
+  set(GLEANER_LEVEL_FOLDER "${CMAKE_SOURCE_DIR}/assets/LevelTab")
+  set(GLEANER_LEVEL_PACK "${CMAKE_BINARY_DIR}/levels.pack")
+  file(GLOB_RECURSE level_files CONFIGURE_DEPENDS "${GLEANER_LEVEL_FOLDER}/*")
+  add_custom_command(OUTPUT "${GLEANER_LEVEL_PACK}"
+    COMMAND gleaner_levelpack "${GLEANER_LEVEL_FOLDER}" "${GLEANER_LEVEL_PACK}"
+    DEPENDS gleaner_levelpack ${level_files} VERBATIM)
+  add_custom_target(gleaner_level_pack DEPENDS "${GLEANER_LEVEL_PACK}")
   file(GLOB_RECURSE web_backends CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/*_web.cpp
        ${CMAKE_SOURCE_DIR}/src/engine/*_gl.cpp)
   file(GLOB web_app CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/web/*.cpp)
@@ -63,10 +79,11 @@ function(add_gleaner_web)
   target_link_options(gleaner PRIVATE -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_gleaner_start,_gleaner_rect,_gleaner_position
     -lopenal -lidbfs.js
-    "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
+    "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=${GLEANER_LEVEL_FOLDER}"
+    "--preload-file=${GLEANER_LEVEL_PACK}@/levels.pack"
     "--preload-file=${GLEANER_WEB_FONT}@/fonts/DejaVuSans.ttf")
-  add_dependencies(gleaner gleaner_web_font)
-  set_property(TARGET gleaner APPEND PROPERTY LINK_DEPENDS ${GLEANER_WEB_FONT})
+  add_dependencies(gleaner gleaner_web_font gleaner_level_pack)
+  set_property(TARGET gleaner APPEND PROPERTY LINK_DEPENDS ${GLEANER_WEB_FONT} ${GLEANER_LEVEL_PACK})
   add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/index.html
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_CURRENT_BINARY_DIR}/index.html
     DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +25,7 @@
 #include "engine/core/Registry.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/ui/UiSystem.h"
+#include "levels/LevelPack.h"
 #include "platform/scene.h"
 
 namespace {
@@ -30,6 +33,8 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kDataDir = "/data";
 constexpr const char* kPrefsKey = "gleaner.prefs";
+constexpr const char* kLevelPack = "/levels.pack";
+constexpr const char* kLevelFolder = "/assets/LevelTab";
 
 // clang-format off
 EM_JS(char*, StoredPrefs, (const char* key), {
@@ -81,6 +86,35 @@ std::string LanguageName(const std::string& tag) {
     for (auto& [code, name] : names)
         if (tag.rfind(code, 0) == 0 && (tag.size() == 2 || tag[2] == '-' || tag[2] == '_')) return name;
     return "English";
+}
+
+// The level files come as one pack (cmake/Web.cmake); they are written back where the resource
+// store reads them. Without them the game still starts, and each level reports itself missing.
+void UnpackLevelFiles() {
+    // Read whole: streaming it through rdbuf() costs a tenth of a second in the browser.
+    std::ifstream in(kLevelPack, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    std::string pack(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    if (size < 0 || !in.seekg(0).read(pack.data(), size)) {
+        std::fprintf(stderr, "gleaner: %s is missing or unreadable: no level files\n", kLevelPack);
+        return;
+    }
+    in.close();
+    std::string error;
+    std::optional<std::vector<levels::PackedFile>> files = levels::UnpackLevels(pack, error);
+    if (!files) {
+        std::fprintf(stderr, "gleaner: %s is broken, no level files: %s\n", kLevelPack, error.c_str());
+        return;
+    }
+    for (const levels::PackedFile& file : *files) {
+        const std::filesystem::path path = std::filesystem::path(kLevelFolder) / file.path;
+        std::error_code ec;
+        std::filesystem::create_directories(path.parent_path(), ec);
+        std::ofstream out(path, std::ios::binary);
+        out.write(file.bytes.data(), static_cast<std::streamsize>(file.bytes.size()));
+        if (!out) std::fprintf(stderr, "gleaner: %s: cannot write %s\n", kLevelPack, path.c_str());
+    }
+    std::remove(kLevelPack);  // its memory is better spent on the game
 }
 
 std::optional<platform::Key> KeyOf(const std::string& key) {
@@ -333,6 +367,7 @@ EMSCRIPTEN_KEEPALIVE const char* gleaner_position(const char* path) {
 }
 
 int main() {
+    UnpackLevelFiles();
     // The data folder lives in IndexedDB; it is read back before the game starts.
     EM_ASM({
         FS.mkdir('/data');
