@@ -38,7 +38,9 @@ TEST(TableName, EveryTableNamesItsLevelsInOrderOnce) {
     for (const Table& t : tables) {
         for (int i = 0; i < 120; ++i) {
             const std::string& name = (*t.names)[static_cast<std::size_t>(i)];
-            std::string prefix = (i + 1 < 10 ? "0" : "") + std::to_string(i + 1) + "_" + t.code + "_";
+            // Built by appending: g++ 12 warns falsely (-Wrestrict) on "literal" + std::string at -O3.
+            std::string prefix =
+                std::string(i + 1 < 10 ? "0" : "").append(std::to_string(i + 1)).append("_").append(t.code).append("_");
             ASSERT_EQ(name.rfind(prefix, 0), 0u) << name;
             EXPECT_TRUE(designs.insert(name.substr(prefix.size())).second) << name;
         }
