@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "app/headless/AutoplayRun.h"
 #include "app/headless/Scenario.h"
 #include "app/headless/ScenarioRunner.h"
+#include "engine/files/DataFolder.h"
 
 namespace {
 
@@ -77,15 +76,13 @@ struct TempFolder {
 };
 
 int RunScenario(const Options& o) {
-    std::ifstream in(o.scenario, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = engine::ReadWholeFile(o.scenario);
+    if (!text) {
         std::fprintf(stderr, "cannot read scenario %s\n", o.scenario.c_str());
         return 2;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
     std::string error;
-    auto scenario = app::ParseScenario(ss.str(), error);
+    auto scenario = app::ParseScenario(*text, error);
     if (!scenario) {
         std::printf("%s: %s\n", o.scenario.c_str(), error.c_str());
         return 2;

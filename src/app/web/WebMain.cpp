@@ -23,6 +23,7 @@
 #include "engine/audio/AudioService.h"
 #include "engine/audio/OpenAlAudio.h"
 #include "engine/core/Registry.h"
+#include "engine/files/DataFolder.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "levels/LevelPack.h"
@@ -91,17 +92,13 @@ std::string LanguageName(const std::string& tag) {
 // The level files come as one pack (cmake/Web.cmake); they are written back where the resource
 // store reads them. Without them the game still starts, and each level reports itself missing.
 void UnpackLevelFiles() {
-    // Read whole: streaming it through rdbuf() costs a tenth of a second in the browser.
-    std::ifstream in(kLevelPack, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    std::string pack(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-    if (size < 0 || !in.seekg(0).read(pack.data(), size)) {
+    std::optional<std::string> pack = engine::ReadWholeFile(kLevelPack);
+    if (!pack) {
         std::fprintf(stderr, "gleaner: %s is missing or unreadable: no level files\n", kLevelPack);
         return;
     }
-    in.close();
     std::string error;
-    std::optional<std::vector<levels::PackedFile>> files = levels::UnpackLevels(pack, error);
+    std::optional<std::vector<levels::PackedFile>> files = levels::UnpackLevels(*pack, error);
     if (!files) {
         std::fprintf(stderr, "gleaner: %s is broken, no level files: %s\n", kLevelPack, error.c_str());
         return;

@@ -12,6 +12,17 @@ namespace {
 DataFolder* gFolder = nullptr;
 }
 
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;  // a folder reports any size
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (!in.seekg(0).read(bytes.data(), size)) return std::nullopt;
+    return bytes;
+}
+
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content,
                          const std::function<bool()>& beforeRename) {
     std::filesystem::path tmp = path;

@@ -16,6 +16,10 @@ namespace engine {
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content,
                          const std::function<bool()>& beforeRename = {});
 
+/// The bytes of the file at `path` in one read (streaming is slow in the browser), or none when
+/// it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+
 /// The preference store's file in the data folder; game files may not use the name.
 inline constexpr const char* kPrefsFile = "prefs.txt";
 

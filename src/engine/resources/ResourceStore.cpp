@@ -1,9 +1,8 @@
 #include "engine/resources/ResourceStore.h"
 
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
+#include "engine/files/DataFolder.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 
@@ -70,12 +69,7 @@ std::optional<std::string> ResourceStore::Read(std::string_view path, std::strin
         if (it != overrides_.end()) return it->second;
     }
     if (SafePath(path)) {
-        std::ifstream in(root_ / (std::string(path) + std::string(extension)), std::ios::binary);
-        if (in) {
-            std::ostringstream ss;
-            ss << in.rdbuf();
-            return ss.str();
-        }
+        if (auto bytes = ReadWholeFile(root_ / (std::string(path) + std::string(extension)))) return bytes;
     }
     if (logMissing) platform::LogError("missing resource: " + std::string(path) + std::string(extension));
     return std::nullopt;

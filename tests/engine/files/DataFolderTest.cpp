@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/EngineFixture.h"
+#include "engine/files/DataFolder.h"
 #include "platform/files.h"
 #include "platform/prefs.h"
 
@@ -43,12 +47,6 @@ TEST_F(DataFolder, NamesThatCouldLeaveTheFolderAreRefused) {
     EXPECT_TRUE(std::filesystem::is_empty(dataDir));
 }
 
-}  // namespace
-}  // namespace coretest
-
-namespace coretest {
-namespace {
-
 TEST_F(DataFolder, ThePreferenceStoreFileIsNotAGameFile) {
     Boot("CoreHooks");
     platform::SetPref("Kept", 7);
@@ -58,6 +56,27 @@ TEST_F(DataFolder, ThePreferenceStoreFileIsNotAGameFile) {
     EXPECT_FALSE(Errors().empty());
     Boot("CoreHooks");
     EXPECT_EQ(platform::GetPref("Kept"), 7);
+}
+
+}  // namespace
+}  // namespace coretest
+
+namespace coretest {
+namespace {
+
+// Resources and scenarios are read whole: every byte, an empty file, and nothing for a folder
+// (which would report a bogus size) or a missing file.
+TEST(ReadWholeFile, GivesEveryByteOrNothing) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "gleaner-readwhole-test";
+    std::filesystem::create_directories(dir);
+    const std::string bytes("a\0b\r\n\xff", 6);
+    std::ofstream(dir / "bytes.bin", std::ios::binary) << bytes;
+    std::ofstream(dir / "empty.bin", std::ios::binary).close();
+    EXPECT_EQ(engine::ReadWholeFile(dir / "bytes.bin"), bytes);
+    EXPECT_EQ(engine::ReadWholeFile(dir / "empty.bin"), "");
+    EXPECT_EQ(engine::ReadWholeFile(dir), std::nullopt);
+    EXPECT_EQ(engine::ReadWholeFile(dir / "missing.bin"), std::nullopt);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
