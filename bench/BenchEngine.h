@@ -2,29 +2,20 @@
 // An engine for a benchmark: booted on one of the test scenes over a data folder of its own,
 // which goes away with it.
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 
 #include "engine/app/Engine.h"
+#include "engine/files/DataFolder.h"
 
 namespace bench {
 
 class BenchEngine {
 public:
     explicit BenchEngine(const std::string& scene, engine::EngineConfig config = {}) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "gleaner-bench-XXXXXX").string();
-        if (char* made = mkdtemp(tmpl.data())) dataDir_ = made;
-        config.dataDir = dataDir_;
+        config.dataDir = folder_.Path();
         engine_ = std::make_unique<engine::Engine>(config);
         engine_->Boot(scene);
-    }
-    ~BenchEngine() {
-        engine_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
     }
     BenchEngine(const BenchEngine&) = delete;
     BenchEngine& operator=(const BenchEngine&) = delete;
@@ -32,7 +23,7 @@ public:
     engine::Engine& Engine() { return *engine_; }
 
 private:
-    std::filesystem::path dataDir_;
+    engine::ScratchFolder folder_{"gleaner-bench"};  // first, so that it goes after the engine
     std::unique_ptr<engine::Engine> engine_;
 };
 

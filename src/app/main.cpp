@@ -62,19 +62,6 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
     return true;
 }
 
-// A fresh folder for one headless run, removed when the run ends.
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "gleaner-XXXXXX").string();
-        if (char* made = mkdtemp(tmpl.data())) path = made;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
-
 int RunScenario(const Options& o) {
     std::optional<std::string> text = engine::ReadWholeFile(o.scenario);
     if (!text) {
@@ -87,9 +74,9 @@ int RunScenario(const Options& o) {
         std::printf("%s: %s\n", o.scenario.c_str(), error.c_str());
         return 2;
     }
-    TempFolder temp;
+    engine::ScratchFolder temp;  // a fresh data folder for each run
     app::RunnerOptions options;
-    options.dataDir = o.dataDir.empty() ? temp.path : std::filesystem::path(o.dataDir);
+    options.dataDir = o.dataDir.empty() ? temp.Path() : std::filesystem::path(o.dataDir);
     app::ScenarioRunner runner(options);
     int code = runner.Run(*scenario);
     std::printf("%s\n", runner.Message().c_str());
@@ -129,8 +116,8 @@ int RunAutoplay(const Options& o) {
         std::fprintf(stderr, "gleaner: --difficulty takes 0 to 2 and --levels A-B within 1-120\n");
         return 2;
     }
-    TempFolder temp;
-    a.dataDir = o.dataDir.empty() ? temp.path : std::filesystem::path(o.dataDir);
+    engine::ScratchFolder temp;  // a fresh data folder for each run
+    a.dataDir = o.dataDir.empty() ? temp.Path() : std::filesystem::path(o.dataDir);
     return app::RunAutoplay(a);
 }
 

@@ -11,6 +11,8 @@
 #include <set>
 #include <string>
 
+#include "engine/files/DataFolder.h"
+
 namespace {
 
 struct Shot {
@@ -33,15 +35,8 @@ Shot RunGleaner(const std::string& args, const std::string& env = "") {
 
 class Screenshot : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("gleaner-shot-test-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::filesystem::path dir_;
+    engine::ScratchFolder scratch_{"gleaner-shot-test"};
+    const std::filesystem::path& dir_ = scratch_.Path();
 };
 
 TEST_F(Screenshot, OffscreenShotOfTheTestSceneHasTheSizeAskedAndShowsTheScene) {

@@ -1,6 +1,5 @@
 #include "engine/EngineFixture.h"
 
-#include <cstdlib>
 
 namespace coretest {
 
@@ -41,15 +40,12 @@ GLEANER_REGISTER(CoreInert) { c.Field("Value", &CoreInert::Value, platform::Acce
 
 void EngineFixture::SetUp() {
     Events().clear();
-    std::string tmpl = (std::filesystem::temp_directory_path() / "gleaner-core-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dataDir = tmpl;
+    ASSERT_FALSE(scratch_.Path().empty());
+    dataDir = scratch_.Path();
 }
 
 void EngineFixture::TearDown() {
     engine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
     Events().clear();
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/app/Engine.h"
+#include "engine/files/DataFolder.h"
 #include "platform/scene.h"
 
 namespace coretest {
@@ -77,6 +78,7 @@ protected:
     /// The recorder on the object at `path` (inactive ones too), or nullptr.
     CoreRecorder* RecorderAt(std::string_view path) const;
 
+    engine::ScratchFolder scratch_{"gleaner-core"};
     std::filesystem::path dataDir;
     std::unique_ptr<engine::Engine> engine;
 };

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/app/Engine.h"
+#include "engine/files/DataFolder.h"
 #include "levels/LevelRecords.h"
 #include "levels/MakeCube.h"
 #include "levels/TableName.h"
@@ -18,21 +19,16 @@ namespace {
 class BoardBuild : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "gleaner-board-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dataDir = tmpl;
         engine::EngineConfig config;
-        config.dataDir = dataDir;
+        config.dataDir = dataDir.Path();
         engine = std::make_unique<engine::Engine>(config);
         ASSERT_TRUE(engine->Boot("BoardTest"));
         engine->RunFrame(1.0f / 60.0f);
     }
     void TearDown() override {
         engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
     }
-    std::filesystem::path dataDir;
+    engine::ScratchFolder dataDir{"gleaner-board"};
     std::unique_ptr<engine::Engine> engine;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/app/Engine.h"
+#include "engine/files/DataFolder.h"
 #include "menus/LevelChallengeScript.h"
 #include "menus/MenuScript.h"
 #include "platform/ui.h"
@@ -13,25 +14,17 @@ namespace {
 
 // The shipped grid scene over a fresh store, opened for one difficulty with stored values.
 struct Grid {
-    std::filesystem::path dataDir;
+    engine::ScratchFolder dataDir{"gleaner-grid"};
     std::unique_ptr<engine::Engine> game;
 
     Grid(int difficulty, std::initializer_list<std::pair<const char*, int>> prefs) {
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("gleaner-grid-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
         engine::EngineConfig config;
-        config.dataDir = dataDir;
+        config.dataDir = dataDir.Path();
         game = std::make_unique<engine::Engine>(config);
         for (auto& [k, v] : prefs) game->prefs().Set(k, v);
         EXPECT_TRUE(game->Boot("LevelChallengeD"));
         MenuScript::SelDiff = difficulty;
         game->RunFrame(1.0f / 60.0f);
-    }
-    ~Grid() {
-        game.reset();
-        std::filesystem::remove_all(dataDir);
     }
     platform::Color NameColour(int cell) const {
         auto* o = game->world().FindAny("UiPanel/Canvas/LvCell" + std::to_string(cell) + "/StrName");

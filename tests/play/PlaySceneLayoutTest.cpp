@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/app/Engine.h"
+#include "engine/files/DataFolder.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/ui.h"
 
@@ -13,10 +14,9 @@ namespace {
 // height: no button or switch of the play scene, shown or hidden, reaches into it.
 TEST(PlayScene, NoControlReachesIntoTheMiddleThirdOfTheScreen) {
     for (auto [w, h] : {std::pair{1080, 1920}, std::pair{540, 960}, std::pair{1125, 2436}, std::pair{1440, 2560}}) {
-        auto dir = std::filesystem::temp_directory_path() / ("gleaner-layout-" + std::to_string(w));
-        std::filesystem::create_directories(dir);
+        engine::ScratchFolder dir("gleaner-layout");
         engine::EngineConfig config;
-        config.dataDir = dir;
+        config.dataDir = dir.Path();
         config.screenWidth = w;
         config.screenHeight = h;
         {
@@ -37,7 +37,6 @@ TEST(PlayScene, NoControlReachesIntoTheMiddleThirdOfTheScreen) {
             for (auto* root : game.world().Roots()) visit(root);
             EXPECT_GE(controls, 13);  // three dialogs' buttons, the editor's, the sound switch
         }
-        std::filesystem::remove_all(dir);
     }
 }
 

@@ -6,26 +6,19 @@
 #include <string>
 
 #include "engine/app/Engine.h"
+#include "engine/files/DataFolder.h"
 #include "platform/scene.h"
 
 class TestWorld {
 public:
     explicit TestWorld(int width = 1080, int height = 1920) {
-        dataDir_ = std::filesystem::temp_directory_path() /
-                   ("gleaner-play-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::remove_all(dataDir_);
-        std::filesystem::create_directories(dataDir_);
         engine::EngineConfig config;
-        config.dataDir = dataDir_;
+        config.dataDir = scratch_.Path();
         config.assetsDir = GLEANER_TEST_ASSETS;
         config.screenWidth = width;
         config.screenHeight = height;
         engine_ = std::make_unique<engine::Engine>(config);
         engine_->Boot("PlayBench");
-    }
-    ~TestWorld() {
-        engine_.reset();
-        std::filesystem::remove_all(dataDir_);
     }
 
     /// Runs `count` frames of `dt` seconds each.
@@ -52,6 +45,6 @@ public:
     engine::Engine& Engine() { return *engine_; }
 
 private:
-    std::filesystem::path dataDir_;
+    engine::ScratchFolder scratch_{"gleaner-play"};  // first, so that it goes after the engine
     std::unique_ptr<engine::Engine> engine_;
 };

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "engine/files/DataFolder.h"
+
 namespace coretest {
 namespace {
 
@@ -20,15 +22,7 @@ struct RunResult {
 
 class HeadlessRuns : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "gleaner-runs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        folder_ = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-    }
+    void SetUp() override { ASSERT_FALSE(folder_.empty()); }
 
     // Writes `scenario` to a file and runs it, with `--data-dir DIR` when `dataDir` is set.
     RunResult RunScenario(const std::string& scenario, const std::string& dataDir = "") {
@@ -50,7 +44,8 @@ protected:
         return r;
     }
 
-    std::filesystem::path folder_;
+    engine::ScratchFolder scratch_{"gleaner-runs"};
+    const std::filesystem::path& folder_ = scratch_.Path();
     int count_ = 0;
 };
 

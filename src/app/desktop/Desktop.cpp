@@ -14,6 +14,7 @@
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/SdlAudio.h"
+#include "engine/files/DataFolder.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/GlWindow.h"
 
@@ -46,19 +47,6 @@ std::string SystemLanguageName() {
         if (l.rfind(code, 0) == 0 && (l.size() == 2 || l[2] == '_' || l[2] == '.')) return name;
     return "English";
 }
-
-// A fresh folder for a screenshot run, so that it never touches the player's records.
-struct ScratchFolder {
-    std::filesystem::path path;
-    ScratchFolder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "gleaner-shot-XXXXXX").string();
-        if (char* made = mkdtemp(tmpl.data())) path = made;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
 
 using Window = engine::GlWindow;
 
@@ -236,8 +224,8 @@ int RunScreenshot(const DesktopOptions& o) {
         std::fprintf(stderr, "gleaner: %s\n", error.c_str());
         return 1;
     }
-    ScratchFolder scratch;
-    auto config = Config(o.dataDir.empty() ? scratch.path : std::filesystem::path(o.dataDir), o.width, o.height);
+    engine::ScratchFolder scratch("gleaner-shot");  // a screenshot never touches the player's records
+    auto config = Config(o.dataDir.empty() ? scratch.Path() : std::filesystem::path(o.dataDir), o.width, o.height);
     config.language = "English";
     config.seed = 12345;  // the same picture every time
     config.logSink = [](const engine::LogLine& l) { std::printf("%s: %s\n", l.error ? "error" : "log", l.text.c_str()); };

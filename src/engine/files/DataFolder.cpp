@@ -1,6 +1,7 @@
 #include "engine/files/DataFolder.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <unistd.h>
 
@@ -10,6 +11,17 @@
 namespace engine {
 namespace {
 DataFolder* gFolder = nullptr;
+}
+
+ScratchFolder::ScratchFolder(std::string_view stem) {
+    std::error_code ec;
+    std::string tmpl = (std::filesystem::temp_directory_path(ec) / (std::string(stem) + "-XXXXXX")).string();
+    if (char* made = mkdtemp(tmpl.data())) path_ = made;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {

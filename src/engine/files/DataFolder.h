@@ -20,6 +20,21 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
 /// it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
+/// A fresh, empty folder of its own in the system's temporary folder, named STEM-XXXXXX and
+/// removed with all it holds when this goes; for runs that must not touch the player's data.
+/// `Path()` is empty when no folder could be made.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(std::string_view stem = "gleaner");
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 /// The preference store's file in the data folder; game files may not use the name.
 inline constexpr const char* kPrefsFile = "prefs.txt";
 

@@ -64,11 +64,26 @@ TEST_F(DataFolder, ThePreferenceStoreFileIsNotAGameFile) {
 namespace coretest {
 namespace {
 
+// Headless runs, screenshots and tests work in folders of their own that go away with all they hold.
+TEST(ScratchFolder, IsFreshAndGoesWithWhatItHolds) {
+    std::filesystem::path kept;
+    {
+        engine::ScratchFolder a("gleaner-scratch"), b("gleaner-scratch");
+        ASSERT_FALSE(a.Path().empty());
+        EXPECT_NE(a.Path(), b.Path());
+        EXPECT_TRUE(std::filesystem::is_empty(a.Path()));
+        std::filesystem::create_directories(a.Path() / "inner");
+        std::ofstream(a.Path() / "inner" / "file.txt") << "x";
+        kept = a.Path();
+    }
+    EXPECT_FALSE(std::filesystem::exists(kept));
+}
+
 // Resources and scenarios are read whole: every byte, an empty file, and nothing for a folder
 // (which would report a bogus size) or a missing file.
 TEST(ReadWholeFile, GivesEveryByteOrNothing) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "gleaner-readwhole-test";
-    std::filesystem::create_directories(dir);
+    engine::ScratchFolder scratch("gleaner-readwhole");
+    const std::filesystem::path& dir = scratch.Path();
     const std::string bytes("a\0b\r\n\xff", 6);
     std::ofstream(dir / "bytes.bin", std::ios::binary) << bytes;
     std::ofstream(dir / "empty.bin", std::ios::binary).close();
@@ -76,7 +91,6 @@ TEST(ReadWholeFile, GivesEveryByteOrNothing) {
     EXPECT_EQ(engine::ReadWholeFile(dir / "empty.bin"), "");
     EXPECT_EQ(engine::ReadWholeFile(dir), std::nullopt);
     EXPECT_EQ(engine::ReadWholeFile(dir / "missing.bin"), std::nullopt);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

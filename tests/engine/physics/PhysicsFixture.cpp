@@ -1,6 +1,5 @@
 #include "engine/physics/PhysicsFixture.h"
 
-#include <unistd.h>
 
 namespace physics_test {
 
@@ -29,12 +28,8 @@ void EventRecorder::OnCollisionEnter(const platform::Collision& collision) {
 
 void PhysicsTest::SetUp() {
     EventRecorder::Events.clear();
-    dataDir_ = std::filesystem::temp_directory_path() /
-               ("gleaner-physics-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dataDir_);
     engine::EngineConfig config;
-    config.dataDir = dataDir_;
+    config.dataDir = scratch_.Path();
     config.screenWidth = 1080;
     config.screenHeight = 1920;
     config.logSink = [](const engine::LogLine&) {};
@@ -44,8 +39,6 @@ void PhysicsTest::SetUp() {
 
 void PhysicsTest::TearDown() {
     engine_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
 }
 
 platform::GameObject* PhysicsTest::Box(const std::string& name, const Shape& s) {

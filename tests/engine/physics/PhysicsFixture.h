@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/app/Engine.h"
+#include "engine/files/DataFolder.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
 
@@ -52,7 +53,7 @@ protected:
     /// Lines the engine logged as errors.
     std::vector<std::string> Errors() const;
 
-    std::filesystem::path dataDir_;
+    engine::ScratchFolder scratch_{"gleaner-physics"};
     std::unique_ptr<engine::Engine> engine_;
 };
 

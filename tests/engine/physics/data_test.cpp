@@ -11,17 +11,12 @@ namespace {
 class PhysicsDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("gleaner-physics-data-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(root_ / "assets" / "scenes");
         std::filesystem::create_directories(root_ / "assets" / "Bits");
         std::filesystem::create_directories(root_ / "data");
     }
     void TearDown() override {
         engine_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
     }
     void Write(const std::string& path, const std::string& text) { std::ofstream(root_ / "assets" / path) << text; }
     bool Boot(const std::string& scene) {
@@ -40,7 +35,8 @@ protected:
     }
     static std::string File(const std::string& path) { return "assets/" + path; }
 
-    std::filesystem::path root_;
+    engine::ScratchFolder scratch_{"gleaner-physics-data"};
+    const std::filesystem::path& root_ = scratch_.Path();
     std::unique_ptr<engine::Engine> engine_;
 };
 

@@ -7,24 +7,19 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "engine/app/Engine.h"
+#include "engine/files/DataFolder.h"
 
 class ScratchEngine : public testing::Test {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("gleaner-render-" + std::to_string(::getpid()));  // ctest runs each test in its own process
-        std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "assets" / "scenes");
         std::filesystem::create_directories(root_ / "data");
         Write("scenes/Empty.json", R"({"objects": []})");
     }
     void TearDown() override {
         engine_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
     }
     /// Writes an asset file (path with its extension, below assets/).
     void Write(const std::string& path, const std::string& bytes) {
@@ -46,6 +41,7 @@ protected:
         for (auto& l : engine_->log().Lines()) n += l.error && l.text.find(part) != std::string::npos;
         return n;
     }
-    std::filesystem::path root_;
+    engine::ScratchFolder scratch_{"gleaner-render"};
+    const std::filesystem::path& root_ = scratch_.Path();
     std::unique_ptr<engine::Engine> engine_;
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/app/Engine.h"
+#include "engine/files/DataFolder.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/ui.h"
 
@@ -21,11 +22,8 @@ protected:
     static constexpr int kWidth = 1000, kHeight = 2000;
 
     void SetUp() override {
-        dataDir_ = std::filesystem::temp_directory_path() /
-                   ("gleaner-ui-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::create_directories(dataDir_);
         engine::EngineConfig config;
-        config.dataDir = dataDir_;
+        config.dataDir = scratch_.Path();
         config.assetsDir = GLEANER_TEST_ASSETS;
         config.screenWidth = kWidth;
         config.screenHeight = kHeight;
@@ -36,7 +34,6 @@ protected:
     }
     void TearDown() override {
         engine.reset();
-        std::filesystem::remove_all(dataDir_);
     }
 
     /// A child of `parent` with a rectangle layout: anchors, pivot, anchored position and size.
@@ -85,12 +82,10 @@ protected:
         return out;
     }
 
+    engine::ScratchFolder scratch_{"gleaner-ui"};  // first, so that it goes after the engine
     std::unique_ptr<engine::Engine> engine;
     platform::GameObject* canvas = nullptr;
     std::vector<std::string> presses;
-
-private:
-    std::filesystem::path dataDir_;
 };
 
 }  // namespace uitest
