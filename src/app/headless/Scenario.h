@@ -7,10 +7,14 @@
 
 namespace app {
 
+struct ScenarioCommand;
+
 struct ScenarioLine {
-    int number = 0;
-    std::vector<std::string> words;  ///< command words and plain arguments
-    std::string text;                ///< the text argument, where the command takes one
+    int number = 0;                           ///< the line in the file
+    const ScenarioCommand* command = nullptr;
+    std::vector<std::string> words;           ///< the arguments before the text, checked against the shape
+    std::string text;                         ///< the text argument, where the command takes one
+    std::vector<ScenarioLine> body;           ///< the lines up to `end`, for a command that takes a body
 };
 
 struct Scenario {
@@ -23,5 +27,10 @@ std::optional<Scenario> ParseScenario(const std::string& source, std::string& er
 /// Splits a text argument: the rest of the line, or what lies between the first and the last
 /// double quote when it starts with one.
 std::string TextArgument(const std::string& rest);
+
+/// The value of an argument word that the line's shape has checked as a number (N) or an
+/// integer (I, C).
+float ArgNumber(const std::string& word);
+int ArgInteger(const std::string& word);
 
 }  // namespace app

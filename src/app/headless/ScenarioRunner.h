@@ -5,12 +5,17 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/headless/Scenario.h"
+#include "app/headless/ScenarioCommand.h"
 
 namespace engine {
 class Engine;
+}
+namespace platform {
+class GameObject;
 }
 
 namespace app {
@@ -34,13 +39,68 @@ public:
     int Checks() const { return checks_; }
 
 private:
-    enum class Outcome { Ok, Failed, Unrunnable };
+    friend std::span<const ScenarioCommand> ScenarioCommands();
+
+    Outcome RunLines(const std::vector<ScenarioLine>& lines);
     Outcome Step(const ScenarioLine& line);
-    Outcome Expect(const ScenarioLine& line);
     Outcome Fail(const ScenarioLine& line, const std::string& what);
     Outcome Unrunnable(const ScenarioLine& line, const std::string& why);
     void Frame();
     void Frames(int count);
+    void PressUntilNextFrame(float x, float y);
+    int LogCount(const std::string& text) const;
+    Outcome ExpectPresence(const ScenarioLine& line, const std::string& want);
+    Outcome ExpectShown(const ScenarioLine& line, const std::string& what, const std::optional<std::string>& shown);
+    platform::GameObject* Object(const std::string& path) const;
+
+    // Settings, before or after boot, and blocks.
+    Outcome Screen(const ScenarioLine& line);
+    Outcome Language(const ScenarioLine& line);
+    Outcome Seed(const ScenarioLine& line);
+    Outcome Pref(const ScenarioLine& line);
+    Outcome Resource(const ScenarioLine& line);
+    Outcome Dt(const ScenarioLine& line);
+    Outcome Boot(const ScenarioLine& line);
+    Outcome Repeat(const ScenarioLine& line);
+    // What a player does, once the game runs.
+    Outcome RunFrames(const ScenarioLine& line);
+    Outcome Seconds(const ScenarioLine& line);
+    Outcome Down(const ScenarioLine& line);
+    Outcome Move(const ScenarioLine& line);
+    Outcome Up(const ScenarioLine& line);
+    Outcome Tap(const ScenarioLine& line);
+    Outcome Drag(const ScenarioLine& line);
+    Outcome Touches(const ScenarioLine& line);
+    Outcome KeyDown(const ScenarioLine& line);
+    Outcome KeyUp(const ScenarioLine& line);
+    Outcome KeyPress(const ScenarioLine& line);
+    Outcome Click(const ScenarioLine& line);
+    Outcome Call(const ScenarioLine& line);
+    Outcome Autoplay(const ScenarioLine& line);
+    Outcome Background(const ScenarioLine& line);
+    Outcome Foreground(const ScenarioLine& line);
+    Outcome Mark(const ScenarioLine& line);
+    Outcome NotYet(const ScenarioLine& line);
+    // Checks.
+    Outcome ExpectLog(const ScenarioLine& line);
+    Outcome ExpectNoLog(const ScenarioLine& line);
+    Outcome ExpectLogCount(const ScenarioLine& line);
+    Outcome ExpectScene(const ScenarioLine& line);
+    Outcome ExpectActive(const ScenarioLine& line);
+    Outcome ExpectInactive(const ScenarioLine& line);
+    Outcome ExpectMissing(const ScenarioLine& line);
+    Outcome ExpectText(const ScenarioLine& line);
+    Outcome ExpectPicture(const ScenarioLine& line);
+    Outcome ExpectPref(const ScenarioLine& line);
+    Outcome ExpectField(const ScenarioLine& line);
+    Outcome ExpectStatic(const ScenarioLine& line);
+    Outcome ExpectPosition(const ScenarioLine& line);
+    Outcome ExpectFile(const ScenarioLine& line);
+    Outcome ExpectQuit(const ScenarioLine& line);
+    Outcome ExpectSounds(const ScenarioLine& line);
+    Outcome ExpectRenderer(const ScenarioLine& line);
+    Outcome ExpectMaterial(const ScenarioLine& line);
+    Outcome ExpectFog(const ScenarioLine& line);
 
     RunnerOptions options_;
     std::unique_ptr<engine::Engine> engine_;
