@@ -31,9 +31,12 @@ class Camera : public Component {
     /// A world point on the screen: x, y in pixels, z its depth in front of the camera in world units
     /// (negative behind it).
     Vec3 WorldToScreenPoint(const Vec3& world) const;
-    /// World to view matrix, column-major, for drawing (view space: x right, y up, z forward).
+
+private:
+    friend struct engine::PlatformAccess;
+    // For drawing: world to view (x right, y up, z forward), column-major.
     std::array<float, 16> ViewMatrix() const;
-    /// View to clip matrix, column-major, depth -1 at the near plane and 1 at the far plane.
+    // For drawing: view to clip, column-major, depth -1 at the near plane and 1 at the far plane.
     std::array<float, 16> ProjectionMatrix() const;
 };
 

@@ -66,18 +66,17 @@ class ParticleEffect : public Component {
     /// Starts the effect again from its first burst.
     void Play();
 
-    /// One live particle (engine side; positions in world units).
+private:
+    friend struct engine::PlatformAccess;
+    // One live particle; positions in world units, ages in seconds.
     struct Particle {
         Vec3 position, velocity;
         float age = 0, lifetime = 1;
     };
-    /// The live particles.
     const std::vector<Particle>& Particles() const { return particles_; }
-    /// Advances the effect by `dt` seconds of game time (called by the engine once a frame).
+    // Advances the effect by `dt` seconds of game time; the render service calls it once a frame.
     void Advance(float dt);
     void OnActiveChanged(bool active) override;
-
-private:
     void Emit(int count);
     std::vector<Particle> particles_;
     float time_ = 0, emitDebt_ = 0;

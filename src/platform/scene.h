@@ -17,6 +17,7 @@
 
 namespace engine {
 class World;
+struct PlatformAccess;
 }
 
 namespace platform {
@@ -69,14 +70,15 @@ public:
     void SetEnabled(bool on);
     /// Unique number for the process's lifetime; used by handles.
     uint64_t Serial() const { return serial_; }
-    /// Called by the engine after the owning object became active or inactive in the hierarchy.
-    virtual void OnActiveChanged(bool /*active*/) {}
-    /// Called by the engine after the owner's world transform was changed by code.
-    virtual void OnTransformChanged() {}
 
 private:
     friend class engine::World;
     friend class GameObject;
+    // Engine notices, overridden by the engine's own components; behaviours use OnCreate and
+    // OnDisable. Called after the owner became active or inactive in the hierarchy...
+    virtual void OnActiveChanged(bool /*active*/) {}
+    // ...and after code changed the owner's world transform.
+    virtual void OnTransformChanged() {}
     GameObject* owner_ = nullptr;
     uint64_t serial_ = 0;
     bool enabled_ = true;

@@ -37,6 +37,8 @@ class Canvas : public Component {
 
     /// Screen pixels per canvas pixel: 1 without a design size.
     float ScaleFactor() const;
+
+private:
     void OnActiveChanged(bool active) override;
 };
 
@@ -70,15 +72,16 @@ class RectLayout : public Component {
     /// Sets the pivot; the object keeps its position (the rectangle moves around it).
     void SetPivot(const Vec3& p);
 
+private:
+    friend struct engine::PlatformAccess;
     void OnActiveChanged(bool active) override;
     void OnTransformChanged() override;
-
-    /// Puts the data values into the local position once (the engine calls this).
+    // Puts the data values into the local position, once: when the object is first active or
+    // its scene has been built, whichever comes first.
     void ApplyOnce();
-    /// The anchor reference point in the parent's local space, pixels.
+    // The anchor reference point in the parent's local space, pixels.
     Vec3 AnchorPoint() const;
 
-private:
     bool applied_ = false;
 };
 
@@ -124,18 +127,19 @@ public:
     const Color& GetColor() const { return color; }
     /// Sets the colour (the mesh is rebuilt).
     void SetColor(const Color& c);
-    /// The mesh to draw, rebuilt first (running the vertex hook) when something changed.
-    const UiMesh& Mesh();
-    /// Marks the mesh for rebuilding.
-    void SetDirty() { dirty_ = true; }
-
-    void OnActiveChanged(bool active) override;
 
 protected:
     /// Builds the quads of the mesh in local pixels.
     virtual void BuildQuads(std::vector<UiVertex>& quads) = 0;
+    /// Marks the mesh for rebuilding at the end of the frame.
+    void SetDirty() { dirty_ = true; }
 
 private:
+    friend struct engine::PlatformAccess;
+    // The mesh to draw, rebuilt first (running the vertex hook) when something changed.
+    const UiMesh& Mesh();
+    void OnActiveChanged(bool active) override;
+
     UiMesh mesh_;
     bool dirty_ = true;
     Vec3 builtSize_;
@@ -237,11 +241,12 @@ class Toggle : public Component {
     /// Removes the listeners added from code.
     void RemoveAllListeners();
 
+private:
+    friend struct engine::PlatformAccess;
     void OnActiveChanged(bool active) override;
-    /// Shows or hides `graphic` to match the state (the interface service calls this each frame).
+    // Shows or hides `graphic` to match the state; the interface service calls this each frame.
     void SyncGraphic();
 
-private:
     std::vector<std::function<void(bool)>> listeners_;
 };
 
@@ -275,16 +280,17 @@ class ScrollView : public Component {
     /// Whether a drag is moving the content now.
     bool Dragging() const { return dragging_; }
 
-    // Called by the interface service.
+private:
+    friend struct engine::PlatformAccess;
+    // The interface service drives the drag from the pointer (pixels).
     void BeginDrag(const Vec3& pointer);
     void Drag(const Vec3& pointer);
     void EndDrag();
-    /// The elastic spring-back and clamping for one frame of `dt` seconds.
+    // The elastic spring-back and clamping for one frame of `dt` seconds.
     void Settle(float dt);
-    /// The move (pixels, world) that would bring the content back within its ends; zero when it is.
+    // The move (pixels, world) that would bring the content back within its ends; zero when it is.
     Vec3 OutOfBounds() const;
 
-private:
     bool dragging_ = false;
     Vec3 dragStartPointer_, dragStartContent_, velocity_;
 };
@@ -333,7 +339,10 @@ class Text3D : public Component {
     void SetText(std::string t) { text = std::move(t); }
     /// Sets the colour.
     void SetColor(const Color& c) { color = c; }
-    /// The quads in object-local units (four vertices per character, as for a Text).
+
+private:
+    friend struct engine::PlatformAccess;
+    // The quads to draw in object-local units (four vertices per character, as for a Text).
     std::vector<UiVertex> Quads() const;
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Registry.h"
 #include "platform/app.h"
+#include "platform/assert.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/scenes.h"
@@ -164,7 +165,11 @@ void Engine::RunFrame(float realSeconds) {
 
 namespace platform {
 namespace {
-engine::Engine& E() { return *engine::Engine::Current(); }
+engine::Engine& E() {
+    engine::Engine* engine = engine::Engine::Current();
+    GLEANER_ASSERT(engine != nullptr);  // an application call before Engine::Boot or after the engine went
+    return *engine;
+}
 }  // namespace
 
 float DeltaTime() { return E().deltaTime; }

@@ -3,11 +3,16 @@
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "platform/assert.h"
 #include "platform/log.h"
 
 namespace platform {
 namespace {
-engine::World& W() { return *engine::World::Current(); }
+engine::World& W() {
+    engine::World* world = engine::World::Current();
+    GLEANER_ASSERT(world != nullptr);  // a scene call before Engine::Boot or after the engine went
+    return *world;
+}
 
 float SafeInverse(float s) { return std::fabs(s) > 1e-12f ? 1.0f / s : 0.0f; }
 }  // namespace

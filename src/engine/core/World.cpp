@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/assert.h"
 #include "platform/log.h"
 
 namespace engine {
@@ -17,14 +18,18 @@ uint32_t NewGeneration() {
     return gNextGeneration++;
 }
 
+// The hook list of a listed hook; creation, first-frame and disable hooks have none.
 int ListIndex(platform::HookBits hook) {
+    int index = -1;
     switch (hook) {
-        case platform::kHookFrame: return 0;
-        case platform::kHookPhysicsStep: return 1;
-        case platform::kHookAfterFrame: return 2;
-        case platform::kHookGui: return 3;
-        default: return -1;
+        case platform::kHookFrame: index = 0; break;
+        case platform::kHookPhysicsStep: index = 1; break;
+        case platform::kHookAfterFrame: index = 2; break;
+        case platform::kHookGui: index = 3; break;
+        default: break;
     }
+    GLEANER_ASSERT(index >= 0);
+    return index;
 }
 
 constexpr platform::HookBits kListed[] = {platform::kHookFrame, platform::kHookPhysicsStep,
@@ -213,6 +218,8 @@ void World::RunFirstFrames() {
 
 void World::RunHook(platform::HookBits hook) {
     auto& list = hookLists_[ListIndex(hook)];
+    // Removal erases from the lists: it must wait for the end of the frame, not run in this walk.
+    ++walkingHooks_;
     for (std::size_t i = 0; i < list.size(); ++i) {
         platform::Behaviour* b = list[i];
         if (!b->live_ || !b->enabled_ || !b->owner_->activeInHierarchy_) continue;
@@ -224,6 +231,7 @@ void World::RunHook(platform::HookBits hook) {
             default: break;
         }
     }
+    --walkingHooks_;
 }
 
 void World::MarkForRemoval(platform::GameObject* object, std::vector<platform::GameObject*>& out) {
@@ -253,6 +261,7 @@ void World::ProcessRemovals(double now) {
 }
 
 void World::RemoveNow(const std::vector<platform::GameObject*>& tops) {
+    GLEANER_ASSERT(walkingHooks_ == 0);
     // Walk only the highest doomed objects: a child removed along with its parent (or twice)
     // must be listed once, after its parent, or it would be freed twice.
     std::vector<platform::GameObject*> highest;
@@ -294,6 +303,7 @@ void World::RemoveNow(const std::vector<platform::GameObject*>& tops) {
     // Free children before parents: a component may look at its parent while it goes.
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         uint32_t index = (*it)->ref_.index;
+        GLEANER_ASSERT(index < slots_.size());
         Slot& s = slots_[index];
         s.object.reset();
         s.generation = NewGeneration();

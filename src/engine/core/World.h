@@ -96,6 +96,7 @@ private:
     std::vector<platform::Behaviour*> pendingCreate_;
     std::vector<platform::ObjectRef> removeNow_;
     std::vector<Delayed> removeLater_;
+    int walkingHooks_ = 0;  // RunHook calls under way; removal then would shift the list being walked
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <map>
 #include <tuple>
 
+#include "engine/core/PlatformAccess.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderService.h"
 #include "platform/camera.h"
@@ -59,7 +60,7 @@ struct Gatherer {
     }
 
     void Particles(const platform::ParticleEffect& e) {
-        for (auto& p : e.Particles()) {
+        for (auto& p : PlatformAccess::Particles(e)) {
             float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
             auto mix = [t](float a, float b) { return a + (b - a) * t; };
             float size = mix(e.startSize, e.endSize);
@@ -86,7 +87,7 @@ struct Gatherer {
             else if (auto* e = dynamic_cast<platform::ParticleEffect*>(c.get())) Particles(*e);
             else if (auto* s = dynamic_cast<platform::SpriteRenderer*>(c.get())) Sprite(*s, *o, pose());
             else if (auto* t = dynamic_cast<platform::Text3D*>(c.get()); t && !t->text.empty())
-                list.texts.push_back({pose(), t->Quads()});
+                list.texts.push_back({pose(), PlatformAccess::Quads(*t)});
         }
         for (auto* child : o->Children()) Visit(child);
     }
@@ -108,8 +109,8 @@ CameraView MainCameraView(int width, int height) {
         v.position = cam->Object().Position();
         v.rotation = cam->Object().Rotation();
         v.clearColor = cam->clearColor;
-        v.view.m = cam->ViewMatrix();
-        v.projection.m = cam->ProjectionMatrix();
+        v.view.m = PlatformAccess::ViewMatrix(*cam);
+        v.projection.m = PlatformAccess::ProjectionMatrix(*cam);
         return v;
     }
     // No camera: look down the track from behind and above, so that something shows.

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Engine.h"
+#include "engine/core/PlatformAccess.h"
 #include "platform/log.h"
 #include "platform/render.h"
 
@@ -67,7 +68,7 @@ void RenderService::EffectActive(platform::ParticleEffect* effect, bool active) 
 void RenderService::EndFrame() {
     float dt = engine_.deltaTime;
     for (auto* p : activeEffects_)
-        if (p->Enabled()) p->Advance(dt);
+        if (p->Enabled()) PlatformAccess::AdvanceParticles(*p, dt);
 }
 
 }  // namespace engine

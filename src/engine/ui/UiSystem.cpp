@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/app/Engine.h"
+#include "engine/core/PlatformAccess.h"
 #include "engine/core/World.h"
 #include "engine/ui/FontAtlas.h"
 #include "platform/app.h"
@@ -156,12 +157,12 @@ void UiSystem::RoutePointer() {
         if (!dragging_ && scroll_ && (p - pressPoint_).Length() > kDragThreshold) {
             dragging_ = true;
             pressed_ = {};
-            scroll_->BeginDrag(pressPoint_);
+            PlatformAccess::BeginDrag(*scroll_.Get(), pressPoint_);
         }
-        if (dragging_ && scroll_) scroll_->Drag(p);
+        if (dragging_ && scroll_) PlatformAccess::Drag(*scroll_.Get(), p);
     }
     if (!in.ButtonUp(0)) return;
-    if (dragging_ && scroll_) scroll_->EndDrag();
+    if (dragging_ && scroll_) PlatformAccess::EndDrag(*scroll_.Get());
     Component* pressed = pressed_.Get();
     pressed_ = {};
     scroll_ = {};
@@ -188,8 +189,8 @@ void UiSystem::BeginFrame() {
     RoutePointer();
     float dt = engine_.deltaTime;
     ForEachInDrawOrder([&](GameObject& o) {
-        if (auto* s = o.GetComponent<platform::ScrollView>(); s && s->Enabled()) s->Settle(dt);
-        if (auto* t = o.GetComponent<platform::Toggle>()) t->SyncGraphic();
+        if (auto* s = o.GetComponent<platform::ScrollView>(); s && s->Enabled()) PlatformAccess::Settle(*s, dt);
+        if (auto* t = o.GetComponent<platform::Toggle>()) engine::PlatformAccess::SyncToggle(*t);
     });
 }
 
@@ -207,7 +208,7 @@ void UiSystem::EndFrame() {
     guiEvents_.clear();
     // Meshes are rebuilt here on every front end, so the vertex hook runs headless as well.
     ForEachInDrawOrder([](GameObject& o) {
-        if (auto* g = o.GetComponent<platform::Graphic>(); g && g->Enabled()) g->Mesh();
+        if (auto* g = o.GetComponent<platform::Graphic>(); g && g->Enabled()) engine::PlatformAccess::Mesh(*g);
     });
 }
 
@@ -230,9 +231,9 @@ void UiSystem::SceneLoaded(const nlohmann::json&) {
     std::string file = engine_.resources().FileName("scenes/" + engine_.ActiveScene(), ".json");
     for (auto* root : engine_.world().Roots())
         EachObject(root, [&](GameObject& o) {
-            if (auto* l = o.GetComponent<platform::RectLayout>()) l->ApplyOnce();
+            if (auto* l = o.GetComponent<platform::RectLayout>()) engine::PlatformAccess::ApplyLayout(*l);
             if (auto* b = o.GetComponent<platform::Button>()) CheckBindings(*b, file);
-            if (auto* t = o.GetComponent<platform::Toggle>()) t->SyncGraphic();
+            if (auto* t = o.GetComponent<platform::Toggle>()) engine::PlatformAccess::SyncToggle(*t);
             auto pictureCheck = [&](const Component& c, const std::string& picture) {
                 if (!picture.empty() && !engine_.resources().Exists(picture, ".png"))
                     platform::LogError(file + ": object '" + o.Path() + "': " + c.TypeName() + ": no picture '" +
@@ -258,7 +259,7 @@ std::vector<UiDrawItem> UiSystem::DrawList() const {
         item.graphic = g;
         if (auto* img = dynamic_cast<platform::Image*>(g)) item.picture = img->picture;
         else item.text = true;
-        item.vertices = g->Mesh().quads;
+        item.vertices = PlatformAccess::Mesh(*g).quads;
         for (auto& v : item.vertices) v.position = o.TransformPoint(v.position);
         out.push_back(std::move(item));
     });

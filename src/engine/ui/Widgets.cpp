@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/app/Engine.h"
+#include "engine/core/PlatformAccess.h"
 #include "engine/core/World.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/ui/FontAtlas.h"
@@ -150,7 +151,7 @@ struct RelayoutScope {
 
 // Children keep their anchored positions when this rectangle changes, as anchors promise.
 void Relayout(GameObject& o) {
-    if (auto* g = o.GetComponent<Graphic>()) g->SetDirty();
+    if (auto* g = o.GetComponent<Graphic>()) engine::PlatformAccess::MarkForRebuild(*g);
     for (auto* child : o.Children())
         if (auto* l = child->GetComponent<RectLayout>()) {
             l->SetAnchoredPosition(l->anchoredPosition);

@@ -1,3 +1,4 @@
+#include "engine/core/PlatformAccess.h"
 #include "engine/render/EngineFixture.h"
 #include "platform/render.h"
 
@@ -19,13 +20,13 @@ TEST_F(ParticleTest, BurstThenStreamUntilTheDurationEndsThenAllFade) {
     auto& e = Boot();
     auto* fx = Effect(10, 20, false);
     e.RunFrame(0.0f);
-    EXPECT_EQ(fx->Particles().size(), 10u);  // the burst comes with the first frame
+    EXPECT_EQ(engine::PlatformAccess::Particles(*fx).size(), 10u);  // the burst comes with the first frame
     for (int i = 0; i < 30; ++i) e.RunFrame(1.0f / 60);  // half a second: the burst has faded
-    std::size_t streaming = fx->Particles().size();
+    std::size_t streaming = engine::PlatformAccess::Particles(*fx).size();
     EXPECT_GE(streaming, 7u);  // about 20 a second living up to half a second each
     EXPECT_LE(streaming, 11u);
     for (int i = 0; i < 90; ++i) e.RunFrame(1.0f / 60);
-    EXPECT_TRUE(fx->Particles().empty()) << "emission stops after the duration without loop";
+    EXPECT_TRUE(engine::PlatformAccess::Particles(*fx).empty()) << "emission stops after the duration without loop";
 }
 
 TEST_F(ParticleTest, LoopBurstsAgainAndPlayRestarts) {
@@ -35,14 +36,14 @@ TEST_F(ParticleTest, LoopBurstsAgainAndPlayRestarts) {
     off->SetEnabled(false);
     e.RunFrame(0.0f);
     for (int i = 0; i < 40; ++i) e.RunFrame(1.0f / 60);
-    EXPECT_TRUE(fx->Particles().empty());
+    EXPECT_TRUE(engine::PlatformAccess::Particles(*fx).empty());
     for (int i = 0; i < 25; ++i) e.RunFrame(1.0f / 60);  // past one second: the second burst
-    EXPECT_EQ(fx->Particles().size(), 5u);
-    EXPECT_TRUE(off->Particles().empty());
+    EXPECT_EQ(engine::PlatformAccess::Particles(*fx).size(), 5u);
+    EXPECT_TRUE(engine::PlatformAccess::Particles(*off).empty());
     fx->Play();
-    EXPECT_TRUE(fx->Particles().empty());
+    EXPECT_TRUE(engine::PlatformAccess::Particles(*fx).empty());
     e.RunFrame(1.0f / 60);
-    EXPECT_EQ(fx->Particles().size(), 5u);
+    EXPECT_EQ(engine::PlatformAccess::Particles(*fx).size(), 5u);
 }
 
 TEST_F(ParticleTest, ParticlesLeaveAlongTheEffectsForwardWithinTheSpread) {
@@ -54,8 +55,8 @@ TEST_F(ParticleTest, ParticlesLeaveAlongTheEffectsForwardWithinTheSpread) {
     fx->Object().SetEulerAngles({0, 90, 0});  // +z turned to +x
     e.RunFrame(0.0f);
     e.RunFrame(0.1f);
-    ASSERT_EQ(fx->Particles().size(), 200u);
-    for (auto& p : fx->Particles()) {
+    ASSERT_EQ(engine::PlatformAccess::Particles(*fx).size(), 200u);
+    for (auto& p : engine::PlatformAccess::Particles(*fx)) {
         platform::Vec3 d = (p.position - platform::Vec3{1, 2, 3}).Normalized();
         EXPECT_GT(d.x, std::cos(10.5f * 3.14159265f / 180)) << d.x << " " << d.y << " " << d.z;
     }

@@ -1,6 +1,7 @@
 // Scroll views: a drag moves the content along the allowed axes; at the content's ends an
 // elastic view gives a little and springs back, a clamped one never lets go of them.
 
+#include "engine/core/PlatformAccess.h"
 #include "engine/ui/UiFixture.h"
 
 namespace uitest {
@@ -102,7 +103,7 @@ TEST_F(ScrollTest, AnElasticViewGivesWhileDraggedAndSpringsBackAfterTheRelease) 
         last = ContentTop();
     }
     EXPECT_NEAR(ContentTop(), 1200, 1e-3f);
-    EXPECT_EQ(scroll->OutOfBounds(), (Vec3{}));
+    EXPECT_EQ(engine::PlatformAccess::OutOfBounds(*scroll), (Vec3{}));
 }
 
 TEST_F(ScrollTest, AnUnrestrictedViewGoesAsFarAsItIsDragged) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/PlatformAccess.h"
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/UiFixture.h"
 #include "platform/gui.h"
@@ -122,7 +123,7 @@ TEST_F(TextTest, TheStreamOfTwoLinesHoldsSixVerticesPerCharacterInOrder) {
     Frames(1);
     ASSERT_EQ(hook->Calls, 1);
     ASSERT_EQ(hook->Seen.size(), 30u);
-    const auto& quads = t->Mesh().quads;
+    const auto& quads = engine::PlatformAccess::Mesh(*t).quads;
     ASSERT_EQ(quads.size(), 20u);
     // Two triangles per character: corners 0, 1, 2, 2, 3, 0 of its quad.
     const auto& s = hook->Seen;
@@ -169,7 +170,7 @@ TEST_F(TextTest, WhatTheHookWritesIsWhatIsDrawnAndItRunsOnlyWhenTheMeshChanges) 
 
 TEST_F(TextTest, CharactersTheFontLacksShowAsBoxesAndBrokenUtf8DoesNotStopTheText) {
     auto* t = MakeText("A\xe4\xb8\xad" "B\xff" "C");  // A, a CJK character, B, a stray byte, C
-    const auto& quads = t->Mesh().quads;
+    const auto& quads = engine::PlatformAccess::Mesh(*t).quads;
     ASSERT_EQ(quads.size(), 5u * 4u);
     const auto& box = engine::FontAtlas::Get().Find(0x4E2D);
     float scale = 40 / engine::FontAtlas::kBakeEm;
@@ -183,7 +184,7 @@ TEST_F(TextTest, ThreeDimensionalTextIsCentredOnItsObjectInItsUnits) {
     auto* t = o->AddComponent<platform::Text3D>();
     t->SetText("Level 3");
     t->characterSize = 0.1f;
-    auto quads = t->Quads();
+    auto quads = engine::PlatformAccess::Quads(*t);
     ASSERT_EQ(quads.size(), 7u * 4u);
     float minX = 1e9f, maxX = -1e9f;
     for (auto& v : quads) minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
