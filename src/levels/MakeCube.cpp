@@ -17,21 +17,10 @@ int MakeCube::CardAmount = 0;
 int MakeCube::CardSeledAmount = 0;
 
 GLEANER_REGISTER(MakeCube) {
-    c.Field("LayerOnEnter", &MakeCube::LayerOnEnter, platform::Access::Public)
-        .Field("LayerOnExit", &MakeCube::LayerOnExit, platform::Access::Public)
-        .Field("MjMastObj", &MakeCube::MjMastObj, platform::Access::Private)
-        .Field("KinematicToggle", &MakeCube::KinematicToggle, platform::Access::Private)
-        .Field("KinematicFlago", &MakeCube::KinematicFlago, platform::Access::Private)
-        .Field("SelLevel", &MakeCube::SelLevel, platform::Access::Private)
-        .Field("SelDiff", &MakeCube::SelDiff, platform::Access::Private)
-        .Field("FileLevelTabDef", &MakeCube::FileLevelTabDef, platform::Access::Private)
-        .Static("FinalFlag", &MakeCube::FinalFlag)
-        .Static("CardDefAmount", &MakeCube::CardDefAmount)
-        .Static("CardAmount", &MakeCube::CardAmount)
-        .Static("CardSeledAmount", &MakeCube::CardSeledAmount)
-        .Operation("Start0", &MakeCube::Start0)
-        .Operation("OnButton_Save", &MakeCube::OnButton_Save)
-        .Operation("OnButton_Load", &MakeCube::OnButton_Load);
+    GLEANER_PUBLIC(LayerOnEnter, LayerOnExit);
+    GLEANER_PRIVATE(MjMastObj, KinematicToggle, KinematicFlago, SelLevel, SelDiff, FileLevelTabDef);
+    GLEANER_STATICS(FinalFlag, CardDefAmount, CardAmount, CardSeledAmount);
+    GLEANER_OPERATIONS(Start0, OnButton_Save, OnButton_Load);
 }
 
 void MakeCube::OnFirstFrame() {

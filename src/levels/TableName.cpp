@@ -59,9 +59,7 @@ std::array<std::string, 121> TableName::NameLevelHardbuf = {
 };
 
 GLEANER_REGISTER(TableName) {
-    c.Static("NameLevelEasybuf", &TableName::NameLevelEasybuf)
-        .Static("NameLevelMediumbuf", &TableName::NameLevelMediumbuf)
-        .Static("NameLevelHardbuf", &TableName::NameLevelHardbuf);
+    GLEANER_STATICS(NameLevelEasybuf, NameLevelMediumbuf, NameLevelHardbuf);
 }
 
 const std::array<std::string, 121>& TableName::TableFor(int difficulty) {

@@ -26,35 +26,11 @@ void SetActive(const platform::ObjectRef& ref, bool on) {
 }  // namespace
 
 GLEANER_REGISTER(LevelChallengeScript) {
-    using platform::Access;
-    using S = LevelChallengeScript;
-    c.Static("RunStep", &S::RunStep)
-        .Static("RecordStar", &S::RecordStar)
-        .Static("RecordScore", &S::RecordScore)
-        .Static("RecordCount", &S::RecordCount)
-        .Field("ChildCellObjects", &S::ChildCellObjects, Access::Private)
-        .Field("ChildUnLockObjects", &S::ChildUnLockObjects, Access::Private)
-        .Field("ChildLockObjects", &S::ChildLockObjects, Access::Private)
-        .Field("ChildStar1Objects", &S::ChildStar1Objects, Access::Private)
-        .Field("ChildStar2Objects", &S::ChildStar2Objects, Access::Private)
-        .Field("ChildStar3Objects", &S::ChildStar3Objects, Access::Private)
-        .Field("DefMaxLaveOnePage", &S::DefMaxLaveOnePage, Access::Private)
-        .Field("KeyBusyTime", &S::KeyBusyTime, Access::Private)
-        .Field("SelLevel", &S::SelLevel, Access::Private)
-        .Field("SelPage", &S::SelPage, Access::Private)
-        .Field("SelThemes", &S::SelThemes, Access::Private)
-        .Field("SelDiff", &S::SelDiff, Access::Private)
-        .Field("SelPageMax", &S::SelPageMax, Access::Private)
-        .Field("StepCount", &S::StepCount, Access::Private)
-        .Field("DefMaxLevelB", &S::DefMaxLevelB, Access::Private)
-        .Field("RunMaxLevel", &S::RunMaxLevel, Access::Private)
-        .Field("SelLevelOld", &S::SelLevelOld, Access::Private)
-        .Operation("OnButtonItem", &S::OnButtonItem)
-        .Operation("OnButtonLeft", &S::OnButtonLeft)
-        .Operation("OnButtonFastLeft", &S::OnButtonFastLeft)
-        .Operation("OnButtonRight", &S::OnButtonRight)
-        .Operation("OnButtonFastRight", &S::OnButtonFastRight)
-        .Operation("OnButtonHome", &S::OnButtonHome);
+    GLEANER_STATICS(RunStep, RecordStar, RecordScore, RecordCount);
+    GLEANER_PRIVATE(ChildCellObjects, ChildUnLockObjects, ChildLockObjects, ChildStar1Objects, ChildStar2Objects,
+                    ChildStar3Objects, DefMaxLaveOnePage, KeyBusyTime, SelLevel, SelPage, SelThemes, SelDiff,
+                    SelPageMax, StepCount, DefMaxLevelB, RunMaxLevel, SelLevelOld);
+    GLEANER_OPERATIONS(OnButtonItem, OnButtonLeft, OnButtonFastLeft, OnButtonRight, OnButtonFastRight, OnButtonHome);
 }
 
 void LevelChallengeScript::OnFirstFrame() {

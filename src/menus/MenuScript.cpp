@@ -22,27 +22,11 @@ const char* const kHelpPath = "MenuGroup/Canvas/HelpImage";
 }
 
 GLEANER_REGISTER(MenuScript) {
-    using platform::Access;
-    c.Static("SelDiff", &MenuScript::SelDiff)
-        .Static("SelLevel", &MenuScript::SelLevel)
-        .Static("SelPage", &MenuScript::SelPage)
-        .Static("SelThemes", &MenuScript::SelThemes)
-        .Static("DefMaxLevel", &MenuScript::DefMaxLevel)
-        .Static("SelStyle", &MenuScript::SelStyle)
-        .Static("SelSoundFlag", &MenuScript::SelSoundFlag)
-        .Static("RunMaxSubLevel", &MenuScript::RunMaxSubLevel)
-        .Static("SelContinue", &MenuScript::SelContinue);
-    c.Field("LangZhFlag", &MenuScript::LangZhFlag, Access::Private)
-        .Field("MainPage", &MenuScript::MainPage, Access::Private)
-        .Field("ChangeSettingFlag", &MenuScript::ChangeSettingFlag, Access::Private)
-        .Field("CheckRayTime", &MenuScript::CheckRayTime, Access::Private)
-        .Field("KeyBusyTime", &MenuScript::KeyBusyTime, Access::Private)
-        .Field("HelpDialogObject", &MenuScript::HelpDialogObject, Access::Private)
-        .Field("ProgressDialogObject", &MenuScript::ProgressDialogObject, Access::Private)
-        .Operation("OnButtonPlay", &MenuScript::OnButtonPlay)
-        .Operation("OnButtonContinue", &MenuScript::OnButtonContinue)
-        .Operation("OnButtonHelp", &MenuScript::OnButtonHelp)
-        .Operation("OnButtonReturn", &MenuScript::OnButtonReturn);
+    GLEANER_STATICS(SelDiff, SelLevel, SelPage, SelThemes, DefMaxLevel, SelStyle, SelSoundFlag, RunMaxSubLevel,
+                    SelContinue);
+    GLEANER_PRIVATE(LangZhFlag, MainPage, ChangeSettingFlag, CheckRayTime, KeyBusyTime, HelpDialogObject,
+                    ProgressDialogObject);
+    GLEANER_OPERATIONS(OnButtonPlay, OnButtonContinue, OnButtonHelp, OnButtonReturn);
 }
 
 void MenuScript::OnFirstFrame() {

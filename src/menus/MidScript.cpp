@@ -6,7 +6,8 @@
 int MidScript::RunStep = 0;
 
 GLEANER_REGISTER(MidScript) {
-    c.Static("RunStep", &MidScript::RunStep).Field("StepCount", &MidScript::StepCount, platform::Access::Private);
+    GLEANER_STATICS(RunStep);
+    GLEANER_PRIVATE(StepCount);
 }
 
 void MidScript::OnFirstFrame() {

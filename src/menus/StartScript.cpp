@@ -27,47 +27,14 @@ int StartScript::RewardStatus = StartScript::ST_NONE;
 bool StartScript::GetRewardAmountFlag = false;
 
 GLEANER_REGISTER(StartScript) {
-    using platform::Access;
-    c.Static("LangZhFlag", &StartScript::LangZhFlag)
-        .Static("InterstitialShowFlag", &StartScript::InterstitialShowFlag)
-        .Static("InterstitialReloadFlag", &StartScript::InterstitialReloadFlag)
-        .Static("InterstitialCloseFlag", &StartScript::InterstitialCloseFlag)
-        .Static("BannerViewReloadFlag", &StartScript::BannerViewReloadFlag)
-        .Static("BannerViewCloseFlag", &StartScript::BannerViewCloseFlag)
-        .Static("RewarShowFlag", &StartScript::RewarShowFlag)
-        .Static("RewarReloadFlag", &StartScript::RewarReloadFlag)
-        .Static("RewarCloseFlag", &StartScript::RewarCloseFlag);
-    c.Static("APPID", &StartScript::APPID)
-        .Static("AD_BANNER_ID", &StartScript::AD_BANNER_ID)
-        .Static("AD_INTER_ID", &StartScript::AD_INTER_ID)
-        .Static("AD_OPEN_ID", &StartScript::AD_OPEN_ID)
-        .Static("AD_REWARD_ID", &StartScript::AD_REWARD_ID)
-        .Static("InterstitialLoadedFlag", &StartScript::InterstitialLoadedFlag)
-        .Static("ReqInterstitialFlag", &StartScript::ReqInterstitialFlag)
-        .Static("RewardType", &StartScript::RewardType)
-        .Static("RewardStatus", &StartScript::RewardStatus)
-        .Static("GetRewardAmountFlag", &StartScript::GetRewardAmountFlag);
-    // The registry has no double kind: the amount is seen as a float, which is all a test needs.
-    platform::RegisterStatic(platform::StaticInfo{
-        "StartScript", "RewardAmount", platform::FieldKind::Float,
-        [] { return platform::Value(static_cast<float>(StartScript::RewardAmount)); },
-        [](const platform::Value& v) {
-            if (auto* f = std::get_if<float>(&v)) StartScript::RewardAmount = *f;
-        },
-        platform::Value(static_cast<float>(StartScript::RewardAmount))});
-    c.Field("OnAdLoadedEvent", &StartScript::OnAdLoadedEvent, Access::Public)
-        .Field("OnAdFailedToLoadEvent", &StartScript::OnAdFailedToLoadEvent, Access::Public)
-        .Field("OnAdOpeningEvent", &StartScript::OnAdOpeningEvent, Access::Public)
-        .Field("OnAdClosedEvent", &StartScript::OnAdClosedEvent, Access::Public)
-        .Field("OnAdFailedToShowEvent", &StartScript::OnAdFailedToShowEvent, Access::Public)
-        .Field("OnUserEarnedRewardEvent", &StartScript::OnUserEarnedRewardEvent, Access::Public)
-        .Field("OnAdLeavingApplicationEvent", &StartScript::OnAdLeavingApplicationEvent, Access::Public)
-        .Field("TEST_ID", &StartScript::TEST_ID, Access::Private)
-        .Field("StepTime", &StartScript::StepTime, Access::Private)
-        .Field("StepCount", &StartScript::StepCount, Access::Private)
-        .Field("StartTime", &StartScript::StartTime, Access::Private)
-        .Field("ReqOpenAdTime", &StartScript::ReqOpenAdTime, Access::Private)
-        .Operation("LoadUmpScene", &StartScript::LoadUmpScene);
+    GLEANER_STATICS(LangZhFlag, InterstitialShowFlag, InterstitialReloadFlag, InterstitialCloseFlag,
+                    BannerViewReloadFlag, BannerViewCloseFlag, RewarShowFlag, RewarReloadFlag, RewarCloseFlag, APPID,
+                    AD_BANNER_ID, AD_INTER_ID, AD_OPEN_ID, AD_REWARD_ID, InterstitialLoadedFlag, ReqInterstitialFlag,
+                    RewardType, RewardStatus, GetRewardAmountFlag, RewardAmount);
+    GLEANER_PUBLIC(OnAdLoadedEvent, OnAdFailedToLoadEvent, OnAdOpeningEvent, OnAdClosedEvent, OnAdFailedToShowEvent,
+                   OnUserEarnedRewardEvent, OnAdLeavingApplicationEvent);
+    GLEANER_PRIVATE(TEST_ID, StepTime, StepCount, StartTime, ReqOpenAdTime);
+    GLEANER_OPERATIONS(LoadUmpScene);
 }
 
 void StartScript::OnCreate() {

@@ -5,9 +5,7 @@
 #include "platform/physics.h"
 
 GLEANER_REGISTER(ChangeBallLayer) {
-    using platform::Access;
-    c.Field("LayerOnEnter", &ChangeBallLayer::LayerOnEnter, Access::Public)
-        .Field("LayerOnExit", &ChangeBallLayer::LayerOnExit, Access::Public);
+    GLEANER_PUBLIC(LayerOnEnter, LayerOnExit);
 }
 
 void ChangeBallLayer::OnTriggerEnter(platform::Collider& other) {

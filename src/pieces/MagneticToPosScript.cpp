@@ -1,10 +1,7 @@
 #include "pieces/MagneticToPosScript.h"
 
 GLEANER_REGISTER(MagneticToPosScript) {
-    using platform::Access;
-    c.Field("OrgPosition", &MagneticToPosScript::OrgPosition, Access::Private)
-        .Field("MastPlayerObj", &MagneticToPosScript::MastPlayerObj, Access::Private)
-        .Field("Status", &MagneticToPosScript::Status, Access::Private);
+    GLEANER_PRIVATE(OrgPosition, MastPlayerObj, Status);
 }
 
 void MagneticToPosScript::OnFirstFrame() {

@@ -7,10 +7,8 @@
 #include "platform/physics.h"
 
 GLEANER_REGISTER(MyChangeBallLayer) {
-    using platform::Access;
-    c.Field("LayerOnExit", &MyChangeBallLayer::LayerOnExit, Access::Public)
-        .Field("MastPlayerObj", &MyChangeBallLayer::MastPlayerObj, Access::Private)
-        .Field("TickObj", &MyChangeBallLayer::TickObj, Access::Private);
+    GLEANER_PUBLIC(LayerOnExit);
+    GLEANER_PRIVATE(MastPlayerObj, TickObj);
 }
 
 void MyChangeBallLayer::OnFirstFrame() {

@@ -1,6 +1,8 @@
 #include "pieces/OutOfRange.h"
 
-GLEANER_REGISTER(OutOfRange) { c.Field("MainCam", &OutOfRange::MainCam, platform::Access::Private); }
+GLEANER_REGISTER(OutOfRange) {
+    GLEANER_PRIVATE(MainCam);
+}
 
 void OutOfRange::OnFirstFrame() { MainCam = platform::MainCamera(); }
 

@@ -61,9 +61,8 @@ protected:
     /// Registers the fields every collider shares.
     template <class T>
     static void DescribeCollider(ClassBuilder<T>& c) {
-        c.Field("center", static_cast<Vec3 T::*>(&Collider::center), Access::Public)
-            .Field("isTrigger", static_cast<bool T::*>(&Collider::isTrigger), Access::Public)
-            .Check(&T::Problem);
+        GLEANER_PUBLIC(center, isTrigger);
+        c.Check(&T::Problem);
     }
 
 private:

@@ -382,6 +382,16 @@ GLEANER_FIELD_TRAIT(std::vector<Color>, ColorArray)
 GLEANER_FIELD_TRAIT(std::vector<ObjectRef>, ObjectArray)
 #undef GLEANER_FIELD_TRAIT
 
+// Values carry no double: a double is seen and set as a float, which is all data and tests need.
+template <>
+struct FieldTraits<double> {
+    static constexpr FieldKind kind = FieldKind::Float;
+    static Value Get(const double& v) { return static_cast<float>(v); }
+    static void Set(double& v, const Value& x) {
+        if (auto* p = std::get_if<float>(&x)) v = *p;
+    }
+};
+
 // Fixed-size arrays read and write as their vector kind; extra data values are ignored.
 template <class E, std::size_t N>
 struct FieldTraits<std::array<E, N>> {
@@ -409,11 +419,14 @@ struct FieldTraits<ComponentRef<T>> {
 template <class T>
 class ClassBuilder {
 public:
+    using Class = T;
+
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
-    /// Registers an instance field.
-    template <class M>
-    ClassBuilder& Field(const char* name, M T::*member, Access access) {
+    /// Registers an instance field, of T or of a base class of T.
+    template <class M, class Base>
+        requires std::is_base_of_v<Base, T>
+    ClassBuilder& Field(const char* name, M Base::*member, Access access) {
         using Tr = FieldTraits<M>;
         info_.fields.push_back(FieldInfo{
             name, Tr::kind, access,
@@ -515,3 +528,32 @@ public:                                                 \
     [[maybe_unused]] static const bool gleaner_registered_##T =                              \
         ::platform::RegisterComponentClass<T>(#T);                                           \
     void T::Describe([[maybe_unused]] ::platform::ClassBuilder<T>& c)
+
+// Inside a registration block, each of these registers the members it lists under their own
+// names, so a registered name is always its member's: GLEANER_PUBLIC(Speed, DelayTime);
+/// Instance fields that data files may set.
+#define GLEANER_PUBLIC(...) c GLEANER_EACH(GLEANER_PUBLIC_ONE, __VA_ARGS__)
+/// Instance fields that only tools and tests read.
+#define GLEANER_PRIVATE(...) c GLEANER_EACH(GLEANER_PRIVATE_ONE, __VA_ARGS__)
+/// Shared static fields; their values now are the ones every boot restores.
+#define GLEANER_STATICS(...) c GLEANER_EACH(GLEANER_STATIC_ONE, __VA_ARGS__)
+/// Operations that buttons, messages and scenarios call.
+#define GLEANER_OPERATIONS(...) c GLEANER_EACH(GLEANER_OPERATION_ONE, __VA_ARGS__)
+
+#define GLEANER_CLASS_OF_BLOCK std::remove_reference_t<decltype(c)>::Class
+#define GLEANER_PUBLIC_ONE(m) .Field(#m, &GLEANER_CLASS_OF_BLOCK::m, ::platform::Access::Public)
+#define GLEANER_PRIVATE_ONE(m) .Field(#m, &GLEANER_CLASS_OF_BLOCK::m, ::platform::Access::Private)
+#define GLEANER_STATIC_ONE(m) .Static(#m, &GLEANER_CLASS_OF_BLOCK::m)
+#define GLEANER_OPERATION_ONE(m) .Operation(#m, &GLEANER_CLASS_OF_BLOCK::m)
+
+// GLEANER_EACH(F, a, b, ...) gives F(a) F(b) ...: each rescan of GLEANER_AGAIN takes one more
+// argument, and the nested expansions allow 256 of them.
+#define GLEANER_EACH(F, ...) __VA_OPT__(GLEANER_EXPAND(GLEANER_EACH_STEP(F, __VA_ARGS__)))
+#define GLEANER_EACH_STEP(F, first, ...) F(first) __VA_OPT__(GLEANER_AGAIN GLEANER_PARENS(F, __VA_ARGS__))
+#define GLEANER_AGAIN() GLEANER_EACH_STEP
+#define GLEANER_PARENS ()
+#define GLEANER_EXPAND(...) GLEANER_EXPAND3(GLEANER_EXPAND3(GLEANER_EXPAND3(GLEANER_EXPAND3(__VA_ARGS__))))
+#define GLEANER_EXPAND3(...) GLEANER_EXPAND2(GLEANER_EXPAND2(GLEANER_EXPAND2(GLEANER_EXPAND2(__VA_ARGS__))))
+#define GLEANER_EXPAND2(...) GLEANER_EXPAND1(GLEANER_EXPAND1(GLEANER_EXPAND1(GLEANER_EXPAND1(__VA_ARGS__))))
+#define GLEANER_EXPAND1(...) GLEANER_EXPAND0(GLEANER_EXPAND0(GLEANER_EXPAND0(GLEANER_EXPAND0(__VA_ARGS__))))
+#define GLEANER_EXPAND0(...) __VA_ARGS__

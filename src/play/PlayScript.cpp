@@ -81,71 +81,17 @@ int PlayScript::SpecialFun = 0;
 std::array<int, 2> PlayScript::BonusIdx{0, 0};
 
 GLEANER_REGISTER(PlayScript) {
-    using platform::Access;
-    c.Static("PlayAudioIndex", &PlayScript::PlayAudioIndex)
-        .Static("GameOverType", &PlayScript::GameOverType)
-        .Static("CurrentScore", &PlayScript::CurrentScore)
-        .Static("RunStepDef", &PlayScript::RunStepDef)
-        .Static("RunStep", &PlayScript::RunStep)
-        .Static("AdSwitchIdx", &PlayScript::AdSwitchIdx)
-        .Static("HintCount", &PlayScript::HintCount)
-        .Static("ReshuffleCount", &PlayScript::ReshuffleCount)
-        .Static("EnPairCount", &PlayScript::EnPairCount)
-        .Static("SpecialFun", &PlayScript::SpecialFun)
-        .Static("BonusIdx", &PlayScript::BonusIdx);
-    c.Field("_camPlayer", &PlayScript::_camPlayer, Access::Public)
-        .Field("AudioPaired", &PlayScript::AudioPaired, Access::Public)
-        .Field("AudioDick", &PlayScript::AudioDick, Access::Public)
-        .Field("AudioReshuffle", &PlayScript::AudioReshuffle, Access::Public)
-        .Field("AudioCompleted", &PlayScript::AudioCompleted, Access::Public)
-        .Field("AudioGameOver", &PlayScript::AudioGameOver, Access::Public)
-        .Field("AudioGood", &PlayScript::AudioGood, Access::Public)
-        .Field("AudioFail", &PlayScript::AudioFail, Access::Public)
-        .Field("AudioStart", &PlayScript::AudioStart, Access::Public)
-        .Field("AudioHint", &PlayScript::AudioHint, Access::Public)
-        .Field("AudioNoPair", &PlayScript::AudioNoPair, Access::Public)
-        .Field("AudioSiii", &PlayScript::AudioSiii, Access::Public)
-        .Field("CubeManager", &PlayScript::CubeManager, Access::Private)
-        .Field("RateWH", &PlayScript::RateWH, Access::Private)
-        .Field("MastForward", &PlayScript::MastForward, Access::Private)
-        .Field("SelLevel", &PlayScript::SelLevel, Access::Private)
-        .Field("SelDiff", &PlayScript::SelDiff, Access::Private)
-        .Field("StartFlag", &PlayScript::StartFlag, Access::Private)
-        .Field("StartRunFlag", &PlayScript::StartRunFlag, Access::Private)
-        .Field("TaskStep", &PlayScript::TaskStep, Access::Private)
-        .Field("TaskCount", &PlayScript::TaskCount, Access::Private)
-        .Field("KeyBusyTime", &PlayScript::KeyBusyTime, Access::Private)
-        .Field("CheckRayTime", &PlayScript::CheckRayTime, Access::Private)
-        .Field("StarCount", &PlayScript::StarCount, Access::Private)
-        .Field("TimeStarObj", &PlayScript::TimeStarObj, Access::Private)
-        .Field("TimeStarBObj", &PlayScript::TimeStarBObj, Access::Private)
-        .Field("TimebarScipt", &PlayScript::TimebarScipt, Access::Private)
-        .Field("MastPlayerObj", &PlayScript::MastPlayerObj, Access::Private)
-        .Field("MastPlayerScript", &PlayScript::MastPlayerScript, Access::Private)
-        .Field("MouseMoveStep", &PlayScript::MouseMoveStep, Access::Private)
-        .Field("MouseIncX", &PlayScript::MouseIncX, Access::Private)
-        .Field("Text_Level", &PlayScript::Text_Level, Access::Private)
-        .Field("Text_Tiles", &PlayScript::Text_Tiles, Access::Private)
-        .Field("Text_Time", &PlayScript::Text_Time, Access::Private)
-        .Field("ObjTextMessage", &PlayScript::ObjTextMessage, Access::Private)
-        .Field("ObjTextFinal", &PlayScript::ObjTextFinal, Access::Private)
-        .Field("FinalDialogObject", &PlayScript::FinalDialogObject, Access::Private)
-        .Field("FinalImageObject", &PlayScript::FinalImageObject, Access::Private)
-        .Field("OverDialogObject", &PlayScript::OverDialogObject, Access::Private)
-        .Field("StartRunTime", &PlayScript::StartRunTime, Access::Private)
-        .Field("CurrentRunTime", &PlayScript::CurrentRunTime, Access::Private)
-        .Field("BonusOrgPos", &PlayScript::BonusOrgPos, Access::Private)
-        .Field("BonusTakeno", &PlayScript::BonusTakeno, Access::Private);
-    c.Operation("OnButtonAgain", &PlayScript::OnButtonAgain)
-        .Operation("OnButtonNext", &PlayScript::OnButtonNext)
-        .Operation("OnButtonExit", &PlayScript::OnButtonExit)
-        .Operation("OnButtonSound", &PlayScript::OnButtonSound)
-        .Operation("OnButtonTarget", &PlayScript::OnButtonTarget)
-        .Operation("OnButtonHint", &PlayScript::OnButtonHint)
-        .Operation("OnButtonReshuffle", &PlayScript::OnButtonReshuffle)
-        .Operation("OnButtonSave", &PlayScript::OnButtonSave)
-        .Operation("OnButtonLoad", &PlayScript::OnButtonLoad)
-        .Operation("OnButtonStart", &PlayScript::OnButtonStart);
+    GLEANER_STATICS(PlayAudioIndex, GameOverType, CurrentScore, RunStepDef, RunStep, AdSwitchIdx, HintCount,
+                    ReshuffleCount, EnPairCount, SpecialFun, BonusIdx);
+    GLEANER_PUBLIC(_camPlayer, AudioPaired, AudioDick, AudioReshuffle, AudioCompleted, AudioGameOver, AudioGood,
+                   AudioFail, AudioStart, AudioHint, AudioNoPair, AudioSiii);
+    GLEANER_PRIVATE(CubeManager, RateWH, MastForward, SelLevel, SelDiff, StartFlag, StartRunFlag, TaskStep, TaskCount,
+                    KeyBusyTime, CheckRayTime, StarCount, TimeStarObj, TimeStarBObj, TimebarScipt, MastPlayerObj,
+                    MastPlayerScript, MouseMoveStep, MouseIncX, Text_Level, Text_Tiles, Text_Time, ObjTextMessage,
+                    ObjTextFinal, FinalDialogObject, FinalImageObject, OverDialogObject, StartRunTime, CurrentRunTime,
+                    BonusOrgPos, BonusTakeno);
+    GLEANER_OPERATIONS(OnButtonAgain, OnButtonNext, OnButtonExit, OnButtonSound, OnButtonTarget, OnButtonHint,
+                       OnButtonReshuffle, OnButtonSave, OnButtonLoad, OnButtonStart);
 }
 
 // ---- Hooks -----------------------------------------------------------------------------------

@@ -6,9 +6,8 @@
 #include "play/PlayScript.h"
 
 GLEANER_REGISTER(TimeBarScript) {
-    using platform::Access;
-    c.Field("Status", &TimeBarScript::Status, Access::Public)
-        .Field("TimeBarRunTimeMax", &TimeBarScript::TimeBarRunTimeMax, Access::Private);
+    GLEANER_PUBLIC(Status);
+    GLEANER_PRIVATE(TimeBarRunTimeMax);
 }
 
 void TimeBarScript::OnFirstFrame() {

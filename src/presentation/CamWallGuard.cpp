@@ -38,19 +38,9 @@ bool IgnoredObstacle(bool isTrigger, const platform::RigidBody* body, const std:
 float CamWallGuard::closestDistance1 = 0.5f;
 
 GLEANER_REGISTER(CamWallGuard) {
-    using platform::Access;
-    c.Static("closestDistance1", &CamWallGuard::closestDistance1);
-    c.Field("clipMoveTime", &CamWallGuard::clipMoveTime, Access::Public)
-        .Field("returnTime", &CamWallGuard::returnTime, Access::Public)
-        .Field("sphereCastRadius", &CamWallGuard::sphereCastRadius, Access::Public)
-        .Field("closestDistance", &CamWallGuard::closestDistance, Access::Public)
-        .Field("dontClipTag", &CamWallGuard::dontClipTag, Access::Public)
-        .Field("m_Cam", &CamWallGuard::m_Cam, Access::Private)
-        .Field("m_Pivot", &CamWallGuard::m_Pivot, Access::Private)
-        .Field("m_OriginalDist", &CamWallGuard::m_OriginalDist, Access::Private)
-        .Field("m_CurrentDist", &CamWallGuard::m_CurrentDist, Access::Private)
-        .Field("m_MoveVelocity", &CamWallGuard::m_MoveVelocity, Access::Private)
-        .Field("protecting", &CamWallGuard::protecting, Access::Private);
+    GLEANER_STATICS(closestDistance1);
+    GLEANER_PUBLIC(clipMoveTime, returnTime, sphereCastRadius, closestDistance, dontClipTag);
+    GLEANER_PRIVATE(m_Cam, m_Pivot, m_OriginalDist, m_CurrentDist, m_MoveVelocity, protecting);
 }
 
 void CamWallGuard::OnFirstFrame() {

@@ -3,12 +3,8 @@
 #include "platform/app.h"
 
 GLEANER_REGISTER(CameraProc) {
-    using platform::Access;
-    c.Field("target", &CameraProc::target, Access::Public)
-        .Field("OrbitTime", &CameraProc::OrbitTime, Access::Private)
-        .Field("OrbitSpeed", &CameraProc::OrbitSpeed, Access::Private)
-        .Field("MoveTime", &CameraProc::MoveTime, Access::Private)
-        .Field("MoveSpeed", &CameraProc::MoveSpeed, Access::Private);
+    GLEANER_PUBLIC(target);
+    GLEANER_PRIVATE(OrbitTime, OrbitSpeed, MoveTime, MoveSpeed);
 }
 
 void CameraProc::OnFrame() {

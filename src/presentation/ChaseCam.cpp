@@ -20,14 +20,8 @@ float LerpAngle(float a, float b, float t) {
 int ChaseCam::RunStatus = 0;
 
 GLEANER_REGISTER(ChaseCam) {
-    using platform::Access;
-    c.Static("RunStatus", &ChaseCam::RunStatus);
-    c.Field("target", &ChaseCam::target, Access::Public)
-        .Field("target1", &ChaseCam::target1, Access::Public)
-        .Field("distance", &ChaseCam::distance, Access::Public)
-        .Field("height", &ChaseCam::height, Access::Public)
-        .Field("rotationDamping", &ChaseCam::rotationDamping, Access::Public)
-        .Field("heightDamping", &ChaseCam::heightDamping, Access::Public);
+    GLEANER_STATICS(RunStatus);
+    GLEANER_PUBLIC(target, target1, distance, height, rotationDamping, heightDamping);
 }
 
 void ChaseCam::OnAfterFrame() {

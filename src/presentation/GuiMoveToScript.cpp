@@ -5,17 +5,8 @@
 #include "platform/app.h"
 
 GLEANER_REGISTER(GuiMoveToScript) {
-    using platform::Access;
-    c.Field("NewPosition", &GuiMoveToScript::NewPosition, Access::Public)
-        .Field("OrgPosition", &GuiMoveToScript::OrgPosition, Access::Public)
-        .Field("Speed", &GuiMoveToScript::Speed, Access::Public)
-        .Field("MoveTime", &GuiMoveToScript::MoveTime, Access::Public)
-        .Field("DelayTime", &GuiMoveToScript::DelayTime, Access::Public)
-        .Field("Status", &GuiMoveToScript::Status, Access::Public)
-        .Field("OrgScale", &GuiMoveToScript::OrgScale, Access::Private)
-        .Field("LimitSca", &GuiMoveToScript::LimitSca, Access::Private)
-        .Field("Sprite", &GuiMoveToScript::Sprite, Access::Private)
-        .Field("OrgClr", &GuiMoveToScript::OrgClr, Access::Private);
+    GLEANER_PUBLIC(NewPosition, OrgPosition, Speed, MoveTime, DelayTime, Status);
+    GLEANER_PRIVATE(OrgScale, LimitSca, Sprite, OrgClr);
 }
 
 void GuiMoveToScript::OnFirstFrame() {

@@ -3,15 +3,8 @@
 #include "platform/app.h"
 
 GLEANER_REGISTER(GuiMoveUpScript) {
-    using platform::Access;
-    c.Field("NewPosition", &GuiMoveUpScript::NewPosition, Access::Public)
-        .Field("OrgPosition", &GuiMoveUpScript::OrgPosition, Access::Public)
-        .Field("Speed", &GuiMoveUpScript::Speed, Access::Public)
-        .Field("MoveTime", &GuiMoveUpScript::MoveTime, Access::Public)
-        .Field("DelayTime", &GuiMoveUpScript::DelayTime, Access::Public)
-        .Field("StartFlag", &GuiMoveUpScript::StartFlag, Access::Public)
-        .Field("Sprite", &GuiMoveUpScript::Sprite, Access::Private)
-        .Field("OrgClr", &GuiMoveUpScript::OrgClr, Access::Private);
+    GLEANER_PUBLIC(NewPosition, OrgPosition, Speed, MoveTime, DelayTime, StartFlag);
+    GLEANER_PRIVATE(Sprite, OrgClr);
 }
 
 void GuiMoveUpScript::OnFirstFrame() {

@@ -3,13 +3,8 @@
 #include "platform/app.h"
 
 GLEANER_REGISTER(MoveUpScript) {
-    using platform::Access;
-    c.Field("NewPosition", &MoveUpScript::NewPosition, Access::Public)
-        .Field("OrgPosition", &MoveUpScript::OrgPosition, Access::Public)
-        .Field("DelayTime", &MoveUpScript::DelayTime, Access::Private)
-        .Field("MoveTime", &MoveUpScript::MoveTime, Access::Private)
-        .Field("Sprite", &MoveUpScript::Sprite, Access::Private)
-        .Field("OrgClr", &MoveUpScript::OrgClr, Access::Private);
+    GLEANER_PUBLIC(NewPosition, OrgPosition);
+    GLEANER_PRIVATE(DelayTime, MoveTime, Sprite, OrgClr);
 }
 
 void MoveUpScript::OnFirstFrame() {

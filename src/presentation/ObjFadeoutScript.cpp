@@ -3,12 +3,8 @@
 #include "platform/app.h"
 
 GLEANER_REGISTER(ObjFadeoutScript) {
-    using platform::Access;
-    c.Field("Speed", &ObjFadeoutScript::Speed, Access::Public)
-        .Field("LifeTime", &ObjFadeoutScript::LifeTime, Access::Public)
-        .Field("DelayTime", &ObjFadeoutScript::DelayTime, Access::Public)
-        .Field("Sprite", &ObjFadeoutScript::Sprite, Access::Private)
-        .Field("OrgClr", &ObjFadeoutScript::OrgClr, Access::Private);
+    GLEANER_PUBLIC(Speed, LifeTime, DelayTime);
+    GLEANER_PRIVATE(Sprite, OrgClr);
 }
 
 void ObjFadeoutScript::OnFirstFrame() {

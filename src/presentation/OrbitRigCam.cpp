@@ -18,29 +18,11 @@ int OrbitRigCam::CheckRot = 0;
 platform::Vec3 OrbitRigCam::FixRot{};
 
 GLEANER_REGISTER(OrbitRigCam) {
-    using platform::Access;
-    c.Static("RotXVal", &OrbitRigCam::RotXVal)
-        .Static("RotYVal", &OrbitRigCam::RotYVal)
-        .Static("FixedRotFlag", &OrbitRigCam::FixedRotFlag)
-        .Static("CheckRot", &OrbitRigCam::CheckRot)
-        .Static("FixRot", &OrbitRigCam::FixRot);
-    c.Field("m_Target", &OrbitRigCam::m_Target, Access::Public)
-        .Field("m_AutoTargetPlayer", &OrbitRigCam::m_AutoTargetPlayer, Access::Public)
-        .Field("m_UpdateType", &OrbitRigCam::m_UpdateType, Access::Public)
-        .Field("m_MoveSpeed", &OrbitRigCam::m_MoveSpeed, Access::Public)
-        .Field("m_TurnSpeed", &OrbitRigCam::m_TurnSpeed, Access::Public)
-        .Field("m_TurnSmoothing", &OrbitRigCam::m_TurnSmoothing, Access::Public)
-        .Field("m_TiltMax", &OrbitRigCam::m_TiltMax, Access::Public)
-        .Field("m_TiltMin", &OrbitRigCam::m_TiltMin, Access::Public)
-        .Field("m_LockCursor", &OrbitRigCam::m_LockCursor, Access::Public)
-        .Field("m_VerticalAutoReturn", &OrbitRigCam::m_VerticalAutoReturn, Access::Public)
-        .Field("m_Pivot", &OrbitRigCam::m_Pivot, Access::Private)
-        .Field("m_LookAngle", &OrbitRigCam::m_LookAngle, Access::Private)
-        .Field("m_TiltAngle", &OrbitRigCam::m_TiltAngle, Access::Private)
-        .Field("m_PivotEulers", &OrbitRigCam::m_PivotEulers, Access::Private)
-        .Field("FixedRotTime", &OrbitRigCam::FixedRotTime, Access::Private)
-        .Field("FixedRotFlago", &OrbitRigCam::FixedRotFlago, Access::Private)
-        .Operation("ManualUpdate", &OrbitRigCam::ManualUpdate);
+    GLEANER_STATICS(RotXVal, RotYVal, FixedRotFlag, CheckRot, FixRot);
+    GLEANER_PUBLIC(m_Target, m_AutoTargetPlayer, m_UpdateType, m_MoveSpeed, m_TurnSpeed, m_TurnSmoothing, m_TiltMax,
+                   m_TiltMin, m_LockCursor, m_VerticalAutoReturn);
+    GLEANER_PRIVATE(m_Pivot, m_LookAngle, m_TiltAngle, m_PivotEulers, FixedRotTime, FixedRotFlago);
+    GLEANER_OPERATIONS(ManualUpdate);
 }
 
 void OrbitRigCam::OnCreate() {

@@ -5,12 +5,8 @@
 #include "platform/app.h"
 
 GLEANER_REGISTER(ScaleToScript) {
-    using platform::Access;
-    c.Field("Status", &ScaleToScript::Status, Access::Public)
-        .Field("NewScale", &ScaleToScript::NewScale, Access::Public)
-        .Field("OrgScale", &ScaleToScript::OrgScale, Access::Public)
-        .Field("Speed", &ScaleToScript::Speed, Access::Public)
-        .Field("ScaleTime", &ScaleToScript::ScaleTime, Access::Private);
+    GLEANER_PUBLIC(Status, NewScale, OrgScale, Speed);
+    GLEANER_PRIVATE(ScaleTime);
 }
 
 void ScaleToScript::OnFrame() {

@@ -8,10 +8,8 @@
 namespace engine {
 
 GLEANER_REGISTER(AudioProbe) {
-    c.Field("Clip", &AudioProbe::Clip, platform::Access::Public)
-        .Field("Scale", &AudioProbe::Scale, platform::Access::Public)
-        .Operation("Play", &AudioProbe::Play)
-        .Operation("EnableSource", &AudioProbe::EnableSource);
+    GLEANER_PUBLIC(Clip, Scale);
+    GLEANER_OPERATIONS(Play, EnableSource);
 }
 
 void AudioProbe::Play(int times) {

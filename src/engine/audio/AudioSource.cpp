@@ -4,7 +4,9 @@
 
 namespace platform {
 
-GLEANER_REGISTER(AudioSource) { c.Field("volume", &AudioSource::volume, Access::Public); }
+GLEANER_REGISTER(AudioSource) {
+    GLEANER_PUBLIC(volume);
+}
 
 void AudioSource::PlayOneShot(const std::string& clipPath, float volumeScale) {
     if (!Enabled() || !Object().ActiveInHierarchy()) return;

@@ -16,10 +16,7 @@ float TanHalf(float fovDegrees) { return std::tan(fovDegrees * 0.5f * kDegrees);
 }  // namespace
 
 GLEANER_REGISTER(Camera) {
-    c.Field("fieldOfView", &Camera::fieldOfView, Access::Public)
-        .Field("nearClip", &Camera::nearClip, Access::Public)
-        .Field("farClip", &Camera::farClip, Access::Public)
-        .Field("clearColor", &Camera::clearColor, Access::Public);
+    GLEANER_PUBLIC(fieldOfView, nearClip, farClip, clearColor);
 }
 
 void Camera::SetFieldOfView(float degrees) {

@@ -18,28 +18,23 @@ bool Size(float f) { return std::isfinite(f) && f >= 0; }
 
 GLEANER_REGISTER(BoxCollider) {
     DescribeCollider(c);
-    c.Field("size", &BoxCollider::size, Access::Public);
+    GLEANER_PUBLIC(size);
 }
 GLEANER_REGISTER(SphereCollider) {
     DescribeCollider(c);
-    c.Field("radius", &SphereCollider::radius, Access::Public);
+    GLEANER_PUBLIC(radius);
 }
 GLEANER_REGISTER(CapsuleCollider) {
     DescribeCollider(c);
-    c.Field("radius", &CapsuleCollider::radius, Access::Public)
-        .Field("height", &CapsuleCollider::height, Access::Public)
-        .Field("direction", &CapsuleCollider::direction, Access::Public);
+    GLEANER_PUBLIC(radius, height, direction);
 }
 GLEANER_REGISTER(CylinderCollider) {
     DescribeCollider(c);
-    c.Field("radius", &CylinderCollider::radius, Access::Public)
-        .Field("height", &CylinderCollider::height, Access::Public);
+    GLEANER_PUBLIC(radius, height);
 }
 GLEANER_REGISTER(RigidBody) {
-    c.Field("mass", &RigidBody::mass, Access::Public)
-        .Field("useGravity", &RigidBody::useGravity, Access::Public)
-        .Field("isKinematic", &RigidBody::isKinematic, Access::Public)
-        .Check(&RigidBody::Problem);
+    GLEANER_PUBLIC(mass, useGravity, isKinematic);
+    c.Check(&RigidBody::Problem);
 }
 
 Collider::~Collider() {

@@ -11,21 +11,10 @@ namespace engine {
 int EngineProbe::Creations = 0;
 
 GLEANER_REGISTER(EngineProbe) {
-    c.Field("Label", &EngineProbe::Label, platform::Access::Public)
-        .Field("Speed", &EngineProbe::Speed, platform::Access::Public)
-        .Field("Count", &EngineProbe::Count, platform::Access::Public)
-        .Field("LogFrames", &EngineProbe::LogFrames, platform::Access::Public)
-        .Field("Target", &EngineProbe::Target, platform::Access::Public)
-        .Field("Numbers", &EngineProbe::Numbers, platform::Access::Public)
-        .Field("FramesSeen", &EngineProbe::FramesSeen, platform::Access::Private)
-        .Static("Creations", &EngineProbe::Creations)
-        .Operation("Bump", &EngineProbe::Bump)
-        .Operation("SaveCount", &EngineProbe::SaveCount)
-        .Operation("Spawn", &EngineProbe::Spawn)
-        .Operation("Remove", &EngineProbe::Remove)
-        .Operation("Load", &EngineProbe::Load)
-        .Operation("QuitGame", &EngineProbe::QuitGame)
-        .Operation("WriteNotes", &EngineProbe::WriteNotes);
+    GLEANER_PUBLIC(Label, Speed, Count, LogFrames, Target, Numbers);
+    GLEANER_PRIVATE(FramesSeen);
+    GLEANER_STATICS(Creations);
+    GLEANER_OPERATIONS(Bump, SaveCount, Spawn, Remove, Load, QuitGame, WriteNotes);
 }
 
 void EngineProbe::OnCreate() {

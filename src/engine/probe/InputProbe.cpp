@@ -20,8 +20,7 @@ constexpr std::pair<platform::Key, const char*> kKeys[] = {
 }  // namespace
 
 GLEANER_REGISTER(InputProbe) {
-    c.Field("Presses", &InputProbe::Presses, platform::Access::Private)
-        .Field("Releases", &InputProbe::Releases, platform::Access::Private);
+    GLEANER_PRIVATE(Presses, Releases);
 }
 
 void InputProbe::OnFrame() {

@@ -5,10 +5,8 @@
 namespace engine {
 
 GLEANER_REGISTER(PhysicsProbe) {
-    c.Field("Label", &PhysicsProbe::Label, platform::Access::Public)
-        .Field("Enters", &PhysicsProbe::Enters, platform::Access::Private)
-        .Field("Exits", &PhysicsProbe::Exits, platform::Access::Private)
-        .Field("Collisions", &PhysicsProbe::Collisions, platform::Access::Private);
+    GLEANER_PUBLIC(Label);
+    GLEANER_PRIVATE(Enters, Exits, Collisions);
 }
 
 void PhysicsProbe::OnTriggerEnter(platform::Collider& other) {

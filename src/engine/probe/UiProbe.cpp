@@ -6,14 +6,9 @@
 namespace engine {
 
 GLEANER_REGISTER(UiProbe) {
-    c.Field("Label", &UiProbe::Label, platform::Access::Public)
-        .Field("Output", &UiProbe::Output, platform::Access::Public)
-        .Field("Listen", &UiProbe::Listen, platform::Access::Public)
-        .Field("Switch", &UiProbe::Switch, platform::Access::Public)
-        .Field("Presses", &UiProbe::Presses, platform::Access::Private)
-        .Field("Heard", &UiProbe::Heard, platform::Access::Private)
-        .Operation("Press", &UiProbe::Press)
-        .Operation("ShowPicture", &UiProbe::ShowPicture);
+    GLEANER_PUBLIC(Label, Output, Listen, Switch);
+    GLEANER_PRIVATE(Presses, Heard);
+    GLEANER_OPERATIONS(Press, ShowPicture);
 }
 
 void UiProbe::OnFirstFrame() {

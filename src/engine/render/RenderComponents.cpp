@@ -11,7 +11,7 @@
 namespace platform {
 
 GLEANER_REGISTER(MeshRenderer) {
-    c.Field("mesh", &MeshRenderer::mesh, Access::Public).Field("materials", &MeshRenderer::materials, Access::Public);
+    GLEANER_PUBLIC(mesh, materials);
 }
 
 void MeshRenderer::SetMaterial(std::size_t index, std::string path) {
@@ -20,21 +20,9 @@ void MeshRenderer::SetMaterial(std::size_t index, std::string path) {
 }
 
 GLEANER_REGISTER(ParticleEffect) {
-    c.Field("startLifetime", &ParticleEffect::startLifetime, Access::Public)
-        .Field("startSpeed", &ParticleEffect::startSpeed, Access::Public)
-        .Field("startSize", &ParticleEffect::startSize, Access::Public)
-        .Field("endSize", &ParticleEffect::endSize, Access::Public)
-        .Field("startColor", &ParticleEffect::startColor, Access::Public)
-        .Field("endColor", &ParticleEffect::endColor, Access::Public)
-        .Field("burst", &ParticleEffect::burst, Access::Public)
-        .Field("rate", &ParticleEffect::rate, Access::Public)
-        .Field("duration", &ParticleEffect::duration, Access::Public)
-        .Field("loop", &ParticleEffect::loop, Access::Public)
-        .Field("gravity", &ParticleEffect::gravity, Access::Public)
-        .Field("spread", &ParticleEffect::spread, Access::Public)
-        .Field("sortingLayer", &ParticleEffect::sortingLayer, Access::Public)
-        .Field("sortingOrder", &ParticleEffect::sortingOrder, Access::Public)
-        .Operation("Play", &ParticleEffect::Play);
+    GLEANER_PUBLIC(startLifetime, startSpeed, startSize, endSize, startColor, endColor, burst, rate, duration, loop,
+                   gravity, spread, sortingLayer, sortingOrder);
+    GLEANER_OPERATIONS(Play);
 }
 
 void ParticleEffect::Play() {

@@ -16,7 +16,7 @@
 namespace platform {
 
 GLEANER_REGISTER(Canvas) {
-    c.Field("sortOrder", &Canvas::sortOrder, Access::Public).Field("referenceSize", &Canvas::referenceSize, Access::Public);
+    GLEANER_PUBLIC(sortOrder, referenceSize);
 }
 
 void Canvas::OnActiveChanged(bool active) {
@@ -31,59 +31,36 @@ float Canvas::ScaleFactor() const {
 }
 
 GLEANER_REGISTER(RectLayout) {
-    c.Field("anchorMin", &RectLayout::anchorMin, Access::Public)
-        .Field("anchorMax", &RectLayout::anchorMax, Access::Public)
-        .Field("pivot", &RectLayout::pivot, Access::Public)
-        .Field("anchoredPosition", &RectLayout::anchoredPosition, Access::Public)
-        .Field("size", &RectLayout::size, Access::Public);
+    GLEANER_PUBLIC(anchorMin, anchorMax, pivot, anchoredPosition, size);
 }
 
 GLEANER_REGISTER(Text) {
-    c.Field("text", &Text::text, Access::Public)
-        .Field("color", static_cast<Color Text::*>(&Graphic::color), Access::Public)
-        .Field("fontSize", &Text::fontSize, Access::Public)
-        .Field("alignment", &Text::alignment, Access::Public)
-        .Field("raycastTarget", static_cast<bool Text::*>(&Graphic::raycastTarget), Access::Public);
+    GLEANER_PUBLIC(text, color, fontSize, alignment, raycastTarget);
 }
 
 GLEANER_REGISTER(Image) {
-    c.Field("picture", &Image::picture, Access::Public)
-        .Field("color", static_cast<Color Image::*>(&Graphic::color), Access::Public)
-        .Field("raycastTarget", static_cast<bool Image::*>(&Graphic::raycastTarget), Access::Public);
+    GLEANER_PUBLIC(picture, color, raycastTarget);
 }
 
 GLEANER_REGISTER(Button) {
-    c.Field("onClick", &Button::onClick, Access::Public)
-        .Field("interactable", &Button::interactable, Access::Public)
-        .Operation("Press", &Button::Press);
+    GLEANER_PUBLIC(onClick, interactable);
+    GLEANER_OPERATIONS(Press);
 }
 
 GLEANER_REGISTER(Toggle) {
-    c.Field("isOn", &Toggle::isOn, Access::Public)
-        .Field("interactable", &Toggle::interactable, Access::Public)
-        .Field("graphic", &Toggle::graphic, Access::Public);
+    GLEANER_PUBLIC(isOn, interactable, graphic);
 }
 
 GLEANER_REGISTER(ScrollView) {
-    c.Field("content", &ScrollView::content, Access::Public)
-        .Field("horizontal", &ScrollView::horizontal, Access::Public)
-        .Field("vertical", &ScrollView::vertical, Access::Public)
-        .Field("movementType", &ScrollView::movementType, Access::Public)
-        .Field("elasticity", &ScrollView::elasticity, Access::Public);
+    GLEANER_PUBLIC(content, horizontal, vertical, movementType, elasticity);
 }
 
 GLEANER_REGISTER(SpriteRenderer) {
-    c.Field("picture", &SpriteRenderer::picture, Access::Public)
-        .Field("color", &SpriteRenderer::color, Access::Public)
-        .Field("size", &SpriteRenderer::size, Access::Public)
-        .Field("sortingOrder", &SpriteRenderer::sortingOrder, Access::Public);
+    GLEANER_PUBLIC(picture, color, size, sortingOrder);
 }
 
 GLEANER_REGISTER(Text3D) {
-    c.Field("text", &Text3D::text, Access::Public)
-        .Field("color", &Text3D::color, Access::Public)
-        .Field("fontSize", &Text3D::fontSize, Access::Public)
-        .Field("characterSize", &Text3D::characterSize, Access::Public);
+    GLEANER_PUBLIC(text, color, fontSize, characterSize);
 }
 
 namespace {
