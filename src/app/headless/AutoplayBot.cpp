@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/app/Engine.h"
 #include "engine/core/Registry.h"
@@ -45,6 +46,20 @@ float HalfWidth(const platform::GameObject& o) {
     return 0.5f * s;
 }
 
+// Of the cells within `reach` of cell `c` in the next row, the best to move to: its total less
+// a little for each cell moved, and its index; of equals, the leftmost.
+std::pair<float, int> BestStep(const std::vector<float>& next, int c, int reach) {
+    const int cells = static_cast<int>(next.size());
+    std::pair<float, int> best{-std::numeric_limits<float>::infinity(), c};
+    for (int d = -reach; d <= reach; ++d) {
+        int n = c + d;
+        if (n < 0 || n >= cells) continue;
+        float v = next[static_cast<std::size_t>(n)] - 0.002f * static_cast<float>(std::abs(d));
+        if (v > best.first) best = {v, n};
+    }
+    return best;
+}
+
 }  // namespace
 
 std::vector<AutoplayBot::Piece> AutoplayBot::Pieces() const {
@@ -59,15 +74,11 @@ std::vector<AutoplayBot::Piece> AutoplayBot::Pieces() const {
     return out;
 }
 
-float AutoplayBot::PlanX(const std::vector<Piece>& pieces, platform::Vec3 player, float forwardSpeed,
-                         float carrierX) const {
-    const float left = carrierX - kDragLimit, right = carrierX + kDragLimit;
-    const int cells = static_cast<int>((right - left) / kCellStep) + 1;
-    const int reach = std::max(1, static_cast<int>(kLateralSpeed * kRowStep / std::max(forwardSpeed, 1.0f) / kCellStep));
+
+std::vector<float> AutoplayBot::Rewards(const std::vector<Piece>& pieces, platform::Vec3 player, float left,
+                                        int cells) {
     const float inf = std::numeric_limits<float>::infinity();
     auto cellX = [&](int c) { return left + static_cast<float>(c) * kCellStep; };
-
-    // Value of standing in a cell of a row: the collectibles taken there, or a hazard's loss.
     std::vector<float> reward(static_cast<std::size_t>(kRows * cells), 0.0f);
     auto at = [&](int r, int c) -> float& { return reward[static_cast<std::size_t>(r * cells + c)]; };
     for (const Piece& p : pieces) {
@@ -88,37 +99,29 @@ float AutoplayBot::PlanX(const std::vector<Piece>& pieces, platform::Vec3 player
                 if (at(r, c) > -inf && std::fabs(cellX(c) - p.position.x) < reachX) at(r, c) += 1.0f;
         }
     }
+    return reward;
+}
+
+float AutoplayBot::PlanX(const std::vector<Piece>& pieces, platform::Vec3 player, float forwardSpeed,
+                         float carrierX) const {
+    const float left = carrierX - kDragLimit, right = carrierX + kDragLimit;
+    const int cells = static_cast<int>((right - left) / kCellStep) + 1;
+    const int reach = std::max(1, static_cast<int>(kLateralSpeed * kRowStep / std::max(forwardSpeed, 1.0f) / kCellStep));
+    const float inf = std::numeric_limits<float>::infinity();
+    // Value of standing in a cell of a row: the collectibles taken there, or a hazard's loss.
+    const std::vector<float> reward = Rewards(pieces, player, left, cells);
     // Best total from each cell of each row onward, rows far to near; moving costs a little.
     std::vector<float> next(static_cast<std::size_t>(cells), 0.0f), here(static_cast<std::size_t>(cells));
-    std::vector<int> choice(static_cast<std::size_t>(cells));
     for (int r = kRows - 1; r >= 1; --r) {
         for (int c = 0; c < cells; ++c) {
-            float best = -inf;
-            for (int d = -reach; d <= reach; ++d) {
-                int n = c + d;
-                if (n < 0 || n >= cells) continue;
-                float v = next[static_cast<std::size_t>(n)] - 0.002f * static_cast<float>(std::abs(d));
-                if (v > best) best = v;
-            }
-            float own = at(r, c);
-            here[static_cast<std::size_t>(c)] = own == -inf ? -inf : own + best;
+            float own = reward[static_cast<std::size_t>(r * cells + c)];
+            here[static_cast<std::size_t>(c)] = own == -inf ? -inf : own + BestStep(next, c, reach).first;
         }
         std::swap(next, here);
     }
     // From the cell the object stands in, the best cell of the first row ahead.
     int now = std::clamp(static_cast<int>(std::lround((player.x - left) / kCellStep)), 0, cells - 1);
-    int bestCell = now;
-    float best = -inf;
-    for (int d = -reach; d <= reach; ++d) {
-        int n = now + d;
-        if (n < 0 || n >= cells) continue;
-        float v = next[static_cast<std::size_t>(n)] - 0.002f * static_cast<float>(std::abs(d));
-        if (v > best) {
-            best = v;
-            bestCell = n;
-        }
-    }
-    return cellX(bestCell);
+    return left + static_cast<float>(BestStep(next, now, reach).second) * kCellStep;
 }
 
 void AutoplayBot::Release(engine::Engine& engine) {

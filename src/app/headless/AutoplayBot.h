@@ -28,6 +28,9 @@ private:
     };
     /// The pieces on the board still to be taken or avoided.
     std::vector<Piece> Pieces() const;
+    /// For each row ahead and cell across from `left`, what standing there is worth: collectibles
+    /// taken count 1 each, a hazard's reach is minus infinity.
+    static std::vector<float> Rewards(const std::vector<Piece>& pieces, platform::Vec3 player, float left, int cells);
     /// The world x the controlled object should reach next, planned over the pieces ahead.
     float PlanX(const std::vector<Piece>& pieces, platform::Vec3 player, float forwardSpeed, float carrierX) const;
 

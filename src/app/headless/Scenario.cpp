@@ -64,7 +64,7 @@ bool IsOneOf(std::string_view choices, std::string_view w) {
 
 // What a shape token asks for, for messages.
 std::string Wanted(std::string_view token) {
-    if (token == "N") return "a number";
+    if (token == "N") return "a finite number";
     if (token == "I") return "an integer";
     if (token == "C") return "a count";
     if (token == "M") return "CLASS.MEMBER";

@@ -4,10 +4,11 @@
 
 namespace app {
 
-std::span<const ScenarioCommand> ScenarioCommands() {
+// The runner's friend, so that the rows may name its handlers.
+struct ScenarioCommandTable {
     using R = ScenarioRunner;
     using enum When;
-    static const ScenarioCommand commands[] = {
+    static constexpr ScenarioCommand rows[] = {
         {"screen", "I I", BeforeBoot, &R::Screen},
         {"language", "T", BeforeBoot, &R::Language},
         {"seed", "I", BeforeBoot, &R::Seed},
@@ -62,8 +63,9 @@ std::span<const ScenarioCommand> ScenarioCommands() {
         {"expect material", "W I W", Check, &R::ExpectMaterial},
         {"expect fog", "N N N", Check, &R::ExpectFog},
     };
-    return commands;
-}
+};
+
+std::span<const ScenarioCommand> ScenarioCommands() { return ScenarioCommandTable::rows; }
 
 const ScenarioCommand* FindCommand(std::string_view name) {
     for (const ScenarioCommand& c : ScenarioCommands())

@@ -39,7 +39,7 @@ public:
     int Checks() const { return checks_; }
 
 private:
-    friend std::span<const ScenarioCommand> ScenarioCommands();
+    friend struct ScenarioCommandTable;
 
     Outcome RunLines(const std::vector<ScenarioLine>& lines);
     Outcome Step(const ScenarioLine& line);
