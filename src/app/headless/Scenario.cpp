@@ -1,5 +1,6 @@
 #include "app/headless/Scenario.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
