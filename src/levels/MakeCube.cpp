@@ -11,7 +11,7 @@
 #include "platform/render.h"
 #include "platform/resources.h"
 
-int MakeCube::FinalFlag = 0;
+int MakeCube::FinalFlag = kFinalRunning;
 int MakeCube::CardDefAmount = 0;
 int MakeCube::CardAmount = 0;
 int MakeCube::CardSeledAmount = 0;
@@ -27,7 +27,7 @@ void MakeCube::OnFirstFrame() {
     if (auto* root = platform::Find("MjMastObj")) MjMastObj = root->Ref();
     if (auto* toggle = platform::Find("UiPanel/MenuPanel/Canvas/Editor/KinematicToggle"))
         KinematicToggle = toggle->GetComponent<platform::Toggle>();
-    FinalFlag = 0;
+    FinalFlag = kFinalRunning;
     CardDefAmount = 0;
     CardAmount = 0;
 }
@@ -50,7 +50,7 @@ void MakeCube::CheckKinematicToggle() {
 }
 
 void MakeCube::Start0(int rel) {
-    FinalFlag = 0;
+    FinalFlag = kFinalRunning;
     SelDiff = MenuScript::SelDiff;
     SelLevel = rel;
     CardDefAmount = 0;

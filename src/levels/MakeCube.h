@@ -12,8 +12,10 @@
 class MakeCube : public platform::Behaviour {
     GLEANER_CLASS(MakeCube);
 
-    /// End flag of the current level: 0 running, 8 won, 9 lost.
+    /// End flag of the current level: kFinalRunning, kFinalWon or kFinalLost.
     static int FinalFlag;
+    /// Values of FinalFlag: the finish sets won, a hazard lost.
+    static constexpr int kFinalRunning = 0, kFinalWon = 8, kFinalLost = 9;
     /// Counted pieces on the board (template name not beginning with 'B').
     static int CardDefAmount;
     /// Counted pieces still to collect.

@@ -8,6 +8,7 @@
 #include "platform/gui.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "play/PrefKeys.h"
 #include "platform/scenes.h"
 
 int LevelChallengeScript::RunStep = 0;
@@ -166,26 +167,24 @@ void LevelChallengeScript::InitGuiObject() {
 }
 
 void LevelChallengeScript::ReadSetting(int ret) {
-    SelLevelOld = platform::GetPref("SelLevel" + std::to_string(ret));
-    SelPage = platform::GetPref("SelPage" + std::to_string(ret));
+    SelLevelOld = platform::GetPref(prefkeys::SelLevel(ret));
+    SelPage = platform::GetPref(prefkeys::SelPage(ret));
 }
 
 void LevelChallengeScript::WriteSetting(int ret) {
-    platform::SetPref("SelLevel" + std::to_string(ret), SelLevel);
-    platform::SetPref("SelPage" + std::to_string(ret), SelPage);
+    platform::SetPref(prefkeys::SelLevel(ret), SelLevel);
+    platform::SetPref(prefkeys::SelPage(ret), SelPage);
 }
 
 void LevelChallengeScript::ReadRecord() {
-    std::string d = std::to_string(SelDiff);
-    RunMaxLevel = platform::GetPref("RunMaxLevel" + d);
+    RunMaxLevel = platform::GetPref(prefkeys::RunMaxLevel(SelDiff));
     for (int i = 0; i < kStoredLevels; ++i) {
-        std::string suffix = d + "_" + std::to_string(i);
         auto at = static_cast<std::size_t>(i);
-        int score = platform::GetPref("RecordScore" + suffix);
+        int score = platform::GetPref(prefkeys::RecordScore(SelDiff, i));
         RecordScore[at] = score < 0 ? 0 : score;
-        int count = platform::GetPref("RecordCount" + suffix);
+        int count = platform::GetPref(prefkeys::RecordCount(SelDiff, i));
         RecordCount[at] = count >= 1000 ? 999 : count;
-        int star = platform::GetPref("RecordStar" + suffix);
+        int star = platform::GetPref(prefkeys::RecordStar(SelDiff, i));
         RecordStar[at] = star < 0 || star > 3 ? 0 : star;
     }
     if (RunMaxLevel < 0) RunMaxLevel = 0;

@@ -4,6 +4,7 @@
 #include "platform/app.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
+#include "play/PrefKeys.h"
 #include "platform/scenes.h"
 #include "platform/ui.h"
 
@@ -82,15 +83,15 @@ void MenuScript::OnButtonReturn() {
 }
 
 void MenuScript::ReadSetting() {
-    SelStyle = platform::GetPref("SelStyle");
+    SelStyle = platform::GetPref(prefkeys::kSelStyle);
     if (SelStyle < 0 || SelStyle > 2) SelStyle = 0;
-    SelSoundFlag = platform::GetPref("SelStound") == 0;
+    SelSoundFlag = platform::GetPref(prefkeys::kSelStound) == 0;
 }
 
 void MenuScript::WriteSetting() {
     if (!ChangeSettingFlag) return;
-    platform::SetPref("SelStyle", SelStyle);
-    platform::SetPref("SelStound", SelSoundFlag ? 0 : 1);
+    platform::SetPref(prefkeys::kSelStyle, SelStyle);
+    platform::SetPref(prefkeys::kSelStound, SelSoundFlag ? 0 : 1);
 }
 
 void MenuScript::ChangeSprite() {

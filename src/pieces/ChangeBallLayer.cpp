@@ -18,7 +18,7 @@ void ChangeBallLayer::OnTriggerExit(platform::Collider& other) { Switch(other.Ob
 bool ChangeBallLayer::Switch(platform::GameObject& x, int layer) {
     if (x.Tag() != "Player") return false;
     x.SetLayer(layer);
-    if (!x.Name().empty() && x.Name()[0] == 'B') MakeCube::FinalFlag = 9;
+    if (!x.Name().empty() && x.Name()[0] == 'B') MakeCube::FinalFlag = MakeCube::kFinalLost;
     platform::Destroy(&x, 1.5f);
     return true;
 }

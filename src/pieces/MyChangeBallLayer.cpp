@@ -30,14 +30,14 @@ void MyChangeBallLayer::OnTriggerEnter(platform::Collider& other) {
     platform::GameObject& x = other.Object();
     const std::string& name = x.Name();
     if (name == "FinishTrigger") {
-        MakeCube::FinalFlag = 8;
+        MakeCube::FinalFlag = MakeCube::kFinalWon;
         return;
     }
     if (name.empty() || (name[0] != 'B' && name[0] != 'S')) return;
     TickObj = x.Ref();
     platform::Destroy(&x, 0.2f);
     if (name[0] == 'S') --MakeCube::CardAmount;
-    if (name[0] == 'B') MakeCube::FinalFlag = 9;
+    if (name[0] == 'B') MakeCube::FinalFlag = MakeCube::kFinalLost;
     x.SetName("Dead");
 }
 

@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
+#include "play/PrefKeys.h"
 #include "platform/render.h"
 #include "platform/scenes.h"
 #include "platform/ui.h"
@@ -28,9 +29,6 @@ constexpr const char* kStarRoot = "UiPanel/MenuPanel/Canvas/Star/";
 constexpr const char* kSoundToggle = "UiPanel/MenuPanel/Canvas/SoundToggle";
 // The controlled object hangs under the carrier, so its path goes through it.
 constexpr const char* kMastPlayer = "MastForward/MastPlayerObj";
-
-// Drag limits of the controlled object, in its local coordinates.
-constexpr float kDragMinX = -17, kDragMaxX = 17, kDragMinZ = -19, kDragMaxZ = 62;
 
 constexpr std::array<int, 8> kBonusPoints{100, 100, 100, 200, 300, 400, 500, 500};
 
@@ -69,7 +67,7 @@ void RunDown(float& timer, float dt) {
 }  // namespace
 
 int PlayScript::PlayAudioIndex = 0;
-int PlayScript::GameOverType = 0;
+int PlayScript::GameOverType = PlayScript::kOverUndecided;
 int PlayScript::CurrentScore = 0;
 std::array<float, 3> PlayScript::RunStepDef{40.0f, 62.5f, 85.0f};
 int PlayScript::RunStep = 0;
@@ -101,7 +99,7 @@ void PlayScript::OnFirstFrame() {
     RateWH = static_cast<float>(platform::ScreenWidth()) / static_cast<float>(platform::ScreenHeight());
     platform::SetMultiTouchEnabled(false);
     MastForward = RefOf(platform::Find("MastForward"));
-    if (RateWH < 0.51f)
+    if (RateWH < kTallScreenAspect)
         if (auto* cam = platform::MainCamera()) cam->SetFieldOfView(79);
     SelLevel = MenuScript::SelLevel;
     SelDiff = MenuScript::SelDiff;
@@ -123,7 +121,7 @@ void PlayScript::OnFirstFrame() {
     StartScript::BannerViewCloseFlag = true;
     MouseMoveStep = 1080.0f / static_cast<float>(platform::ScreenWidth()) * 0.28f;
     TaskCount = -0.015f;
-    GameOverType = 0;
+    GameOverType = kOverUndecided;
     CurrentScore = 0;
     SetTimeStar();
     TaskStep = 1000;
@@ -138,14 +136,14 @@ void PlayScript::OnFrame() {
     float dt = platform::DeltaTime();
     SetTimeStar();
     RunDown(CheckRayTime, dt);
-    if (GameOverType == 0 && StartRunFlag) {
-        if (MakeCube::FinalFlag == 9) {
-            GameOverType = 9;
+    if (GameOverType == kOverUndecided && StartRunFlag) {
+        if (MakeCube::FinalFlag == MakeCube::kFinalLost) {
+            GameOverType = kOverLost;
             TaskStep = 20000;
             return;
         }
-        if (MakeCube::FinalFlag == 8) {
-            GameOverType = 1;
+        if (MakeCube::FinalFlag == MakeCube::kFinalWon) {
+            GameOverType = kOverWon;
             TaskStep = 10000;
             return;
         }
@@ -200,7 +198,7 @@ void PlayScript::RunTaskStep(bool waiting) {
         case 1010:
             if (waiting) break;
             platform::SendMessage(Get(CubeManager), "Start" + std::to_string(0), SelLevel);
-            GameOverType = 0;
+            GameOverType = kOverUndecided;
             TaskStep = 2010;
             break;
         case 2010:
@@ -229,7 +227,7 @@ void PlayScript::RunTaskStep(bool waiting) {
             break;
         case 10000:
             platform::Log("D Type Finsh");
-            GameOverType = 1;
+            GameOverType = kOverWon;
             WriteRecord(SelDiff, SelLevel, StarCount, MakeCube::CardDefAmount - MakeCube::CardAmount);
             TaskCount = 0.2f;
             TaskStep = 10001;
@@ -243,7 +241,7 @@ void PlayScript::RunTaskStep(bool waiting) {
         case 10002:
             if (waiting) break;
             PlayAudioIndex = AudioIdCompleted;
-            GameOverType = 2;
+            GameOverType = kOverWonShown;
             ShowFinalDialog();
             StartRunFlag = true;
             TaskCount = -1;
@@ -252,7 +250,7 @@ void PlayScript::RunTaskStep(bool waiting) {
         case 10003:
             break;
         case 20000:
-            GameOverType = 9;
+            GameOverType = kOverLost;
             CountLevelEnd();
             TaskCount = 0.5f;
             TaskStep = 20001;
@@ -260,7 +258,7 @@ void PlayScript::RunTaskStep(bool waiting) {
         case 20001:
             if (waiting) break;
             PlayAudioIndex = AudioIdGameOver;
-            GameOverType = 10;
+            GameOverType = kOverLostShown;
             ShowOverDialog();
             StartRunFlag = true;
             TaskCount = -1;
@@ -334,26 +332,25 @@ void PlayScript::ShowStar(int i, bool filled) {
 // ---- Records and settings --------------------------------------------------------------------
 
 void PlayScript::WriteRecord(int ret, int rel, int star, int val) {
-    std::string d = std::to_string(ret), l = std::to_string(rel);
-    std::string unlock = "RunMaxLevel" + d;
+    std::string unlock = prefkeys::RunMaxLevel(ret);
     if (rel >= platform::GetPref(unlock)) {
         platform::SetPref(unlock, rel + 1);
         MenuScript::RunMaxSubLevel = rel + 1;
     }
-    std::string starKey = "RecordStar" + d + "_" + l;
+    std::string starKey = prefkeys::RecordStar(ret, rel);
     if (platform::GetPref(starKey) < star) {
         platform::SetPref(starKey, star);
-        platform::SetPref("RecordScore" + d + "_" + l, val);
+        platform::SetPref(prefkeys::RecordScore(ret, rel), val);
     }
-    std::string countKey = "RecordCount" + d + "_" + l;
+    std::string countKey = prefkeys::RecordCount(ret, rel);
     int count = platform::GetPref(countKey);
-    if (count <= 999998) platform::SetPref(countKey, count + 1);
-    platform::Log("Write b " + l + " " + std::to_string(val) + " " + std::to_string(MenuScript::RunMaxSubLevel));
+    if (count < prefkeys::kRecordCountMax) platform::SetPref(countKey, count + 1);
+    platform::Log("Write b " + std::to_string(rel) + " " + std::to_string(val) + " " + std::to_string(MenuScript::RunMaxSubLevel));
 }
 
-void PlayScript::ReadSetting() { MenuScript::SelSoundFlag = platform::GetPref("SelStound") == 0; }
+void PlayScript::ReadSetting() { MenuScript::SelSoundFlag = platform::GetPref(prefkeys::kSelStound) == 0; }
 
-void PlayScript::WriteSetting() { platform::SetPref("SelStound", MenuScript::SelSoundFlag ? 0 : 1); }
+void PlayScript::WriteSetting() { platform::SetPref(prefkeys::kSelStound, MenuScript::SelSoundFlag ? 0 : 1); }
 
 // ---- Input and movement ----------------------------------------------------------------------
 
@@ -372,7 +369,7 @@ void PlayScript::InitBall() {
 }
 
 void PlayScript::CheckMouse() {
-    if (GameOverType != 0) return;
+    if (GameOverType != kOverUndecided) return;
     if (platform::GetMouseButtonDown(0) || platform::GetMouseButtonUp(0) || !platform::GetMouseButton(0)) return;
     auto* player = Get(MastPlayerObj);
     if (!player) return;
@@ -415,11 +412,10 @@ void PlayScript::Checkray() {
 }
 
 void PlayScript::FixedUpdate1() {
-    if (!StartRunFlag || GameOverType != 0) return;
+    if (!StartRunFlag || GameOverType != kOverUndecided) return;
     auto* carrier = Get(MastForward);
     if (!carrier) return;
-    float v = SelDiff == 0 ? 8.5f : SelDiff == 1 ? 9.1f : 9.7f;
-    carrier->Translate({0, 0, v * platform::DeltaTime()}, platform::Space::Self);
+    carrier->Translate({0, 0, CarrierSpeed(SelDiff) * platform::DeltaTime()}, platform::Space::Self);
 }
 
 // ---- Display, dialogs, buttons ---------------------------------------------------------------
@@ -472,7 +468,7 @@ void PlayScript::InitGuiPanel() {
     Text_Time = TextAt(canvas + "TextTime");
     ObjTextMessage = TextAt(canvas + "TextMessage");
     for (auto* text : {&Text_Level, &Text_Tiles, &Text_Time, &ObjTextMessage}) SetText(*text, "");
-    if (RateWH >= 0.51f) return;
+    if (RateWH >= kTallScreenAspect) return;
     // Tall screens: each object moves down by s, and again with every moved parent above it.
     int s = platform::ScreenHeight() * 90 / 2436;
     auto visit = [s](auto& self, platform::GameObject* o) -> void {
@@ -569,13 +565,13 @@ void PlayScript::OnButtonSound(bool flag) {
 }
 
 void PlayScript::OnButtonTarget() {
-    if (!StartRunFlag || GameOverType > 0 || KeyBusyTime > 0) return;
+    if (!StartRunFlag || GameOverType > kOverUndecided || KeyBusyTime > 0) return;
     platform::SendMessage(Get(CubeManager), "SetGoToTarge", 0);
     KeyBusyTime = 0.75f;
 }
 
 void PlayScript::OnButtonHint() {
-    if (!StartRunFlag || GameOverType > 0 || MakeCube::CardSeledAmount == 0) return;
+    if (!StartRunFlag || GameOverType > kOverUndecided || MakeCube::CardSeledAmount == 0) return;
     platform::Log("OnButtonHint");
     CheckRayTime = 0.25f;
     if (KeyBusyTime > 0 || HintCount == 0) return;
@@ -584,7 +580,8 @@ void PlayScript::OnButtonHint() {
 }
 
 void PlayScript::OnButtonReshuffle() {
-    if (!StartRunFlag || GameOverType > 0 || MakeCube::CardSeledAmount == 0 || ReshuffleCount == 0) return;
+    if (!StartRunFlag || GameOverType > kOverUndecided || MakeCube::CardSeledAmount == 0 || ReshuffleCount == 0)
+        return;
     platform::Log("OnButtonReshuffle");
     CheckRayTime = 0.25f;
     if (KeyBusyTime > 0) return;
@@ -600,16 +597,16 @@ void PlayScript::OnButtonSave() {
 
 void PlayScript::OnButtonLoad() {
     if (KeyBusyTime > 0) return;
-    MakeCube::FinalFlag = 0;
-    GameOverType = 0;
+    MakeCube::FinalFlag = MakeCube::kFinalRunning;
+    GameOverType = kOverUndecided;
     platform::SendMessage(Get(CubeManager), "OnButton_Load", 0);
     KeyBusyTime = 2.75f;
 }
 
 void PlayScript::OnButtonStart() {
     if (KeyBusyTime > 0) return;
-    MakeCube::FinalFlag = 0;
-    GameOverType = 0;
+    MakeCube::FinalFlag = MakeCube::kFinalRunning;
+    GameOverType = kOverUndecided;
     StartRunFlag = true;
     KeyBusyTime = 2.75f;
 }
@@ -661,26 +658,25 @@ void PlayScript::AddBonus(int idx) {
 
 void PlayScript::CheckPlaySound() {
     struct Cue {
+        int id;
         const std::string PlayScript::*clip;
         float volume;
     };
-    // Cues 1 to 11; cue 10 is never played.
-    static const std::array<Cue, 11> cues{{{&PlayScript::AudioPaired, 0.5f},
-                                           {&PlayScript::AudioDick, 1.0f},
-                                           {&PlayScript::AudioReshuffle, 1.1f},
-                                           {&PlayScript::AudioCompleted, 0.4f},
-                                           {&PlayScript::AudioGameOver, 0.95f},
-                                           {&PlayScript::AudioGood, 1.0f},
-                                           {&PlayScript::AudioFail, 1.0f},
-                                           {&PlayScript::AudioStart, 0.5f},
-                                           {&PlayScript::AudioHint, 1.0f},
-                                           {nullptr, 0.0f},
-                                           {&PlayScript::AudioSiii, 0.08f}}};
+    // AudioIdNoPair has no row: that cue is never played.
+    static constexpr Cue cues[] = {
+        {AudioIdPaired, &PlayScript::AudioPaired, 0.5f},     {AudioIdDick, &PlayScript::AudioDick, 1.0f},
+        {AudioIdReshuffle, &PlayScript::AudioReshuffle, 1.1f}, {AudioIdCompleted, &PlayScript::AudioCompleted, 0.4f},
+        {AudioIdGameOver, &PlayScript::AudioGameOver, 0.95f}, {AudioIdGood, &PlayScript::AudioGood, 1.0f},
+        {AudioIdFail, &PlayScript::AudioFail, 1.0f},           {AudioIdStart, &PlayScript::AudioStart, 0.5f},
+        {AudioIdHint, &PlayScript::AudioHint, 1.0f},           {AudioIdSiii, &PlayScript::AudioSiii, 0.08f},
+    };
     int index = PlayAudioIndex;
     PlayAudioIndex = 0;
-    if (index < 1 || index > 11 || !cues[static_cast<std::size_t>(index - 1)].clip) return;
+    const Cue* cue = nullptr;
+    for (const Cue& c : cues)
+        if (c.id == index) cue = &c;
+    if (!cue) return;
     // The sound switch silences the cues.
     if (!MenuScript::SelSoundFlag) return;
-    const Cue& cue = cues[static_cast<std::size_t>(index - 1)];
-    if (auto* source = Object().GetComponent<platform::AudioSource>()) source->PlayOneShot(this->*cue.clip, cue.volume);
+    if (auto* source = Object().GetComponent<platform::AudioSource>()) source->PlayOneShot(this->*cue->clip, cue->volume);
 }

@@ -20,7 +20,7 @@ class PlayScript : public platform::Behaviour {
     // ---- Shared state, kept across scene loads ----
     /// Cue request slot: 0 none, else a cue number 1 to 11.
     static int PlayAudioIndex;
-    /// 0 undecided, 1 won, 2 won with the final dialog open, 9 lost, 10 lost with the over dialog open.
+    /// Outcome of the attempt, one of the kOver values below.
     static int GameOverType;
     /// Bonus points of the attempt.
     static int CurrentScore;
@@ -40,6 +40,17 @@ class PlayScript : public platform::Behaviour {
     static int SpecialFun;
     /// Two bonus request slots: -1 empty, else a bonus index.
     static std::array<int, 2> BonusIdx;
+
+    /// Values of GameOverType: undecided, won, won with the final dialog open, lost, lost with the
+    /// over dialog open.
+    static constexpr int kOverUndecided = 0, kOverWon = 1, kOverWonShown = 2, kOverLost = 9, kOverLostShown = 10;
+    /// Forward speed of the carrier in units per second, by difficulty (any above 2 is hard).
+    static constexpr float kCarrierSpeed[3] = {8.5f, 9.1f, 9.7f};
+    static float CarrierSpeed(int difficulty) { return kCarrierSpeed[difficulty == 0 ? 0 : difficulty == 1 ? 1 : 2]; }
+    /// Drag limits of the controlled object, in its local coordinates (the carrier's line is x 0).
+    static constexpr float kDragMinX = -17, kDragMaxX = 17, kDragMinZ = -19, kDragMaxZ = 62;
+    /// Width over height below which a screen counts as tall: a wider view, the display moved down.
+    static constexpr float kTallScreenAspect = 0.51f;
 
     /// Mode and type numbers kept from the layout tool; cue numbers for PlayAudioIndex.
     static constexpr int EDIT_MODE = 0;

@@ -9,14 +9,14 @@
 #include "engine/core/Registry.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
+#include "play/PlayScript.h"
 
 namespace app {
 namespace {
 
-// How the play scene steers: the collector's half width, the drag limits around the carrier's
-// line and the pointer scale of the drag.
+// The collector's half width; the drag limits around the carrier's line are the play controller's.
 constexpr float kCollectorHalf = 1.6f;
-constexpr float kDragLimit = 17.0f;
+constexpr float kDragLimit = PlayScript::kDragMaxX;
 // A finger's sideways speed in world units per second.
 constexpr float kLateralSpeed = 28.0f;
 // Planning grid: rows ahead along z, cells across the track.
@@ -169,7 +169,7 @@ void AutoplayBot::BeforeFrame(engine::Engine& engine, float dt) {
     float step = FieldOf<float>(*play, "MouseMoveStep", 0.28f);
     float pending = FieldOf<float>(*play, "MouseIncX", 0.0f);
     int diff = FieldOf<int>(*play, "SelDiff", 0);
-    float forward = diff == 0 ? 8.5f : diff == 1 ? 9.1f : 9.7f;
+    float forward = PlayScript::CarrierSpeed(diff);
     platform::Vec3 at = player->Position();
     // The step queued by the last drag frame lands in this one; plan from where it puts us.
     at.x += pending;

@@ -8,6 +8,8 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Registry.h"
 #include "engine/ui/UiSystem.h"
+#include "play/PlayScript.h"
+#include "play/PrefKeys.h"
 
 namespace app {
 namespace {
@@ -126,12 +128,12 @@ public:
         Result r;
         for (float t = 0; t < options_.maxSeconds; t += kFrame) {
             int over = StaticInt("PlayScript", "GameOverType");
-            if (over == 2 || over == 10) break;
+            if (over == PlayScript::kOverWonShown || over == PlayScript::kOverLostShown) break;
             Frame();
         }
         r.total = StaticInt("MakeCube", "CardDefAmount");
         r.taken = r.total - StaticInt("MakeCube", "CardAmount");
-        r.won = StaticInt("PlayScript", "GameOverType") == 2;
+        r.won = StaticInt("PlayScript", "GameOverType") == PlayScript::kOverWonShown;
         r.stars = r.won ? Field<int>("PlayScript", "StarCount") : 0;
         r.seconds = Field<float>("PlayScript", "CurrentRunTime");
         if (!Leave()) r.note = "no way back to the grid";
@@ -160,7 +162,7 @@ int RunAutoplay(const AutoplayOptions& o) {
     Road road(o);
     // Levels before the range count as played: a fresh store opens only level 1, and each
     // level of the range then opens by winning the one before.
-    std::string unlockKey = "RunMaxLevel" + std::to_string(o.difficulty);
+    std::string unlockKey = prefkeys::RunMaxLevel(o.difficulty);
     if (road.Game().prefs().Get(unlockKey, 0) < o.first - 1) road.Game().prefs().Set(unlockKey, o.first - 1);
     bool onRoad = road.Boot() && road.ToGrid();
     if (!onRoad) std::printf("autoplay: the menu and the level grid could not be reached\n");
