@@ -183,6 +183,7 @@ void LevelChallengeScript::ReadRecord() {
         int score = platform::GetPref(prefkeys::RecordScore(SelDiff, i));
         RecordScore[at] = score < 0 ? 0 : score;
         int count = platform::GetPref(prefkeys::RecordCount(SelDiff, i));
+        // A cell shows at most three digits of wins.
         RecordCount[at] = count >= 1000 ? 999 : count;
         int star = platform::GetPref(prefkeys::RecordStar(SelDiff, i));
         RecordStar[at] = star < 0 || star > 3 ? 0 : star;

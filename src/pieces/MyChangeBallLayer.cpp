@@ -22,6 +22,7 @@ void MyChangeBallLayer::OnFrame() {
     if (!piece || !player) return;
     platform::Vec3 p = player->Position();
     platform::Vec3 q = piece->Position();
+    // A fast pull that lands at once at any frame rate, just under the collector.
     float t = std::clamp(platform::DeltaTime() * 90.5f, 0.0f, 1.0f);
     piece->SetPosition(q + (platform::Vec3{p.x, p.y - 1.5f, p.z} - q) * t);
 }

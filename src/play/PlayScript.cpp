@@ -119,6 +119,7 @@ void PlayScript::OnFirstFrame() {
     BindSoundToggle();
     StartScript::InterstitialShowFlag = true;
     StartScript::BannerViewCloseFlag = true;
+    // The drag feels the same on any width: 0.28 per axis unit on a screen 1080 pixels wide.
     MouseMoveStep = 1080.0f / static_cast<float>(platform::ScreenWidth()) * 0.28f;
     TaskCount = -0.015f;
     GameOverType = kOverUndecided;
@@ -293,6 +294,7 @@ void PlayScript::InitTimeBars() {
         auto* empty = Get(TimeStarBObj[i]);
         if (!empty) continue;
         platform::Vec3 p = empty->LocalPosition();
+        // The bar is 700 pixels long from x -310; the third star sits at its end.
         p.x = RunStepDef[i] * 700.0f * 0.01f / (RunStepDef[2] * 0.01f) - 310.0f;
         empty->SetLocalPosition(p);
         if (auto* filled = Get(TimeStarObj[i])) filled->SetLocalPosition(p);
@@ -470,6 +472,7 @@ void PlayScript::InitGuiPanel() {
     for (auto* text : {&Text_Level, &Text_Tiles, &Text_Time, &ObjTextMessage}) SetText(*text, "");
     if (RateWH >= kTallScreenAspect) return;
     // Tall screens: each object moves down by s, and again with every moved parent above it.
+    // 90 pixels on a screen 2436 high (a phone with a notch), in proportion on others.
     int s = platform::ScreenHeight() * 90 / 2436;
     auto visit = [s](auto& self, platform::GameObject* o) -> void {
         if (!o->ActiveInHierarchy()) return;
@@ -642,6 +645,7 @@ void PlayScript::UpdateAddBonus() {
 }
 
 void PlayScript::AddBonus(int idx) {
+    // Streaks past the seventh all earn the seventh bonus, 500 points.
     if (idx > 6) idx = 6;
     int points = kBonusPoints[static_cast<std::size_t>(idx)];
     if (auto* popup = platform::Instantiate("BonusScore/BonusAdd" + std::to_string(points))) {

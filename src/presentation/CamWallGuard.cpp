@@ -16,6 +16,7 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     smoothTime = std::max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;
     float x = omega * dt;
+    // A cubic fit of exp(-x), stable for any step.
     float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
     float change = current - target;
     float temp = (velocity + omega * change) * dt;

@@ -36,5 +36,6 @@ void ChaseCam::OnAfterFrame() {
     float y = self.Position().y;
     float newHeight = y + (wantedHeight - y) * std::clamp(heightDamping * dt, 0.0f, 1.0f);
     platform::Vec3 behind = t->Position() - platform::Quat::FromEuler({0, heading, 0}) * platform::Vec3{0, 0, 1} * distance;
+    // The sideways position stays pinned at x 100; only height and depth follow the target.
     self.SetPosition({100, newHeight, behind.z});
 }

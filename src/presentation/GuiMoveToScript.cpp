@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/app.h"
+#include "presentation/EffectSteps.h"
 
 GLEANER_REGISTER(GuiMoveToScript) {
     GLEANER_PUBLIC(NewPosition, OrgPosition, Speed, MoveTime, DelayTime, Status);
@@ -29,30 +30,24 @@ void GuiMoveToScript::OnFrame() {
 
 void GuiMoveToScript::Slide(float dt) {
     platform::GameObject& self = Object();
-    if (DelayTime >= 0) {
-        DelayTime -= dt;
-    } else if (MoveTime > 0) {
-        MoveTime -= dt;
-        self.SetPosition(platform::MoveTowards(self.Position(), NewPosition, Speed * dt));
-        if (MoveTime <= 0) {
-            self.SetPosition(NewPosition);
-            Status = -1;
-        }
+    if (presentation::HoldBackThroughZero(DelayTime, dt) || !(MoveTime > 0)) return;
+    MoveTime -= dt;
+    self.SetPosition(platform::MoveTowards(self.Position(), NewPosition, Speed * dt));
+    if (MoveTime <= 0) {
+        self.SetPosition(NewPosition);
+        Status = -1;
     }
 }
 
 void GuiMoveToScript::Shrink(float dt) {
     platform::GameObject& self = Object();
-    if (DelayTime >= 0) {
-        DelayTime -= dt;
-    } else if (MoveTime >= 0) {
-        MoveTime -= dt;
-        float step = std::min(LimitSca, 1.5f * dt);
-        const platform::Vec3& s = self.LocalScale();
-        self.SetLocalScale(s.x - step < 0 ? platform::Vec3{} : platform::Vec3{s.x - step, s.y - step, s.z - step});
-        if (MoveTime <= 0) {
-            self.SetLocalScale({});
-            platform::Destroy(&self);
-        }
+    if (presentation::HoldBackThroughZero(DelayTime, dt) || !(MoveTime >= 0)) return;
+    MoveTime -= dt;
+    float step = std::min(LimitSca, 1.5f * dt);
+    const platform::Vec3& s = self.LocalScale();
+    self.SetLocalScale(s.x - step < 0 ? platform::Vec3{} : platform::Vec3{s.x - step, s.y - step, s.z - step});
+    if (MoveTime <= 0) {
+        self.SetLocalScale({});
+        platform::Destroy(&self);
     }
 }

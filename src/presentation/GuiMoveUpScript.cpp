@@ -1,6 +1,7 @@
 #include "presentation/GuiMoveUpScript.h"
 
 #include "platform/app.h"
+#include "presentation/EffectSteps.h"
 
 GLEANER_REGISTER(GuiMoveUpScript) {
     GLEANER_PUBLIC(NewPosition, OrgPosition, Speed, MoveTime, DelayTime, StartFlag);
@@ -25,10 +26,7 @@ void GuiMoveUpScript::OnFrame() {
         StartFlag = 2;
     }
     float dt = platform::DeltaTime();
-    if (DelayTime > 0) {
-        DelayTime -= dt;
-        return;
-    }
+    if (presentation::HoldBack(DelayTime, dt)) return;
     if (MoveTime <= 0) return;
     MoveTime -= dt;
     if (MoveTime <= 0) {

@@ -1,6 +1,7 @@
 #include "presentation/MoveUpScript.h"
 
 #include "platform/app.h"
+#include "presentation/EffectSteps.h"
 
 GLEANER_REGISTER(MoveUpScript) {
     GLEANER_PUBLIC(NewPosition, OrgPosition);
@@ -17,19 +18,11 @@ void MoveUpScript::OnFirstFrame() {
 
 void MoveUpScript::OnFrame() {
     float dt = platform::DeltaTime();
-    if (DelayTime >= 0) {
-        DelayTime -= dt;
-        return;
-    }
+    if (presentation::HoldBackThroughZero(DelayTime, dt)) return;
     if (MoveTime < 0) return;
     MoveTime -= dt;
     platform::GameObject& self = Object();
     // The target was taken in local coordinates and is approached in world ones.
     self.SetPosition(platform::MoveTowards(self.Position(), NewPosition, 1.0f * dt));
-    if (auto* sprite = Sprite.Get()) {
-        platform::Color c = sprite->GetColor();
-        c.a -= 1.25f * dt;
-        if (c.a < 0.01f) c.a = 0;
-        sprite->SetColor(c);
-    }
+    presentation::FadeSprite(Sprite.Get(), 1.25f * dt);
 }

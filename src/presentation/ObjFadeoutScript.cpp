@@ -1,6 +1,7 @@
 #include "presentation/ObjFadeoutScript.h"
 
 #include "platform/app.h"
+#include "presentation/EffectSteps.h"
 
 GLEANER_REGISTER(ObjFadeoutScript) {
     GLEANER_PUBLIC(Speed, LifeTime, DelayTime);
@@ -15,16 +16,8 @@ void ObjFadeoutScript::OnFirstFrame() {
 
 void ObjFadeoutScript::OnFrame() {
     float dt = platform::DeltaTime();
-    if (DelayTime > 0) {
-        DelayTime -= dt;
-        return;
-    }
+    if (presentation::HoldBack(DelayTime, dt)) return;
     if (LifeTime <= 0) return;
     LifeTime -= dt;
-    if (auto* sprite = Sprite.Get()) {
-        platform::Color c = sprite->GetColor();
-        c.a -= Speed;
-        if (c.a < 0.01f) c.a = 0;
-        sprite->SetColor(c);
-    }
+    presentation::FadeSprite(Sprite.Get(), Speed);
 }
