@@ -16,7 +16,7 @@ class StartScript : public platform::Behaviour {
     static bool InterstitialShowFlag;
     /// Request: destroy the interstitial and load a new one.
     static bool InterstitialReloadFlag;
-    /// Request: destroy the interstitial.
+    /// Request: destroy the interstitial; nothing raises it.
     static bool InterstitialCloseFlag;
     /// Request: destroy the banner and load a new one.
     static bool BannerViewReloadFlag;
@@ -32,13 +32,10 @@ class StartScript : public platform::Behaviour {
     // ---- Advertising settings and results, shared for the whole process ----
     /// The advertising application identifier; nothing reads it.
     static std::string APPID;
-    /// Ad-unit identifier of the banner.
+    /// Ad-unit identifiers of the formats; the rewarded one is empty.
     static std::string AD_BANNER_ID;
-    /// Ad-unit identifier of the interstitial.
     static std::string AD_INTER_ID;
-    /// Ad-unit identifier of the app-open ad.
     static std::string AD_OPEN_ID;
-    /// Ad-unit identifier of the rewarded ad; empty.
     static std::string AD_REWARD_ID;
     /// Declared request flags; nothing reads or writes them.
     static bool InterstitialLoadedFlag;

@@ -7,9 +7,8 @@
 class ChangeBallLayer : public platform::Behaviour {
     GLEANER_CLASS(ChangeBallLayer);
 
-    /// Layer given on entering.
+    /// Layers 0 to 31 given to a "Player" object as it enters and as it leaves the trigger.
     int LayerOnEnter = 0;
-    /// Layer given on leaving.
     int LayerOnExit = 0;
 
     void OnTriggerEnter(platform::Collider& other) override;
