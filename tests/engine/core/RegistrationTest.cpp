@@ -8,13 +8,12 @@
 #include "platform/scene.h"
 
 namespace coretest {
-namespace {
 
-struct Shape : platform::Behaviour {
+struct ListedBase : platform::Behaviour {
     float Width = 1;
 };
 
-class Listed : public Shape {
+class Listed : public ListedBase {
     GLEANER_CLASS(Listed);
     int Count = 0;
     std::string Label;
@@ -28,8 +27,6 @@ class Listed : public Shape {
 };
 int Listed::Shared = 4;
 double Listed::Amount = 2.5;
-
-}  // namespace
 
 GLEANER_REGISTER(Listed) {
     GLEANER_PUBLIC(Count, Label, Width, Aim);
