@@ -106,15 +106,12 @@ class CylinderCollider : public Collider {
 /// A dynamic body writes its pose back to the object after every step; a kinematic one reads it.
 class RigidBody : public Component {
     GLEANER_CLASS(RigidBody);
-    /// Mass in kilograms; must be finite and above 0.
-    float mass = 1.0f;
-    /// Whether gravity pulls the body.
-    bool useGravity = true;
-    /// A kinematic body is moved only by code and pushes dynamic bodies.
-    bool isKinematic = false;
-
     /// Whether the body is kinematic.
     bool IsKinematic() const { return isKinematic; }
+    /// Mass in kilograms.
+    float Mass() const { return mass; }
+    /// Whether gravity pulls the body.
+    bool UsesGravity() const { return useGravity; }
     /// Switches kinematic on (the body stops where it is) or off (the simulation takes it back).
     void SetKinematic(bool kinematic);
     /// Switches gravity on or off.
@@ -134,6 +131,13 @@ class RigidBody : public Component {
 
 private:
     friend class engine::PhysicsWorld;
+    // Data fields; code goes through the setters, which tell the simulation.
+    /// Mass in kilograms; must be finite and above 0.
+    float mass = 1.0f;
+    /// Whether gravity pulls the body.
+    bool useGravity = true;
+    /// A kinematic body is moved only by code and pushes dynamic bodies.
+    bool isKinematic = false;
     engine::PhysicsWorld* world_ = nullptr;
 };
 

@@ -153,12 +153,6 @@ enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 class Text : public Graphic {
     GLEANER_CLASS(Text);
     Text() { raycastTarget = false; }
-    /// The text, UTF-8.
-    std::string text;
-    /// Em size in pixels.
-    int fontSize = 32;
-    /// One of the TextAnchor names ("UpperLeft" … "MiddleCenter" … "LowerRight").
-    std::string alignment = "MiddleCenter";
 
     /// The text.
     const std::string& GetText() const { return text; }
@@ -177,15 +171,22 @@ class Text : public Graphic {
 
 protected:
     void BuildQuads(std::vector<UiVertex>& quads) override;
+
+private:
+    friend struct engine::PlatformAccess;
+    // Data fields; code goes through the setters, which rebuild the mesh.
+    /// The text, UTF-8.
+    std::string text;
+    /// Em size in pixels.
+    int fontSize = 32;
+    /// One of the TextAnchor names ("UpperLeft" … "MiddleCenter" … "LowerRight").
+    std::string alignment = "MiddleCenter";
 };
 
 /// A picture (resource path, "Main/p1/play_back" -> assets/Main/p1/play_back.png) stretched over
 /// the rectangle and tinted by the colour; with no picture, a plain rectangle of the colour.
 class Image : public Graphic {
     GLEANER_CLASS(Image);
-    /// Resource path of the picture; empty for none.
-    std::string picture;
-
     /// The picture's resource path.
     const std::string& Picture() const { return picture; }
     /// Shows the picture at `path` (a missing one is logged and the image shows without it).
@@ -193,6 +194,11 @@ class Image : public Graphic {
 
 protected:
     void BuildQuads(std::vector<UiVertex>& quads) override;
+
+private:
+    // Data field; code goes through SetPicture, which checks the picture and rebuilds the mesh.
+    /// Resource path of the picture; empty for none.
+    std::string picture;
 };
 
 // ---- Controls -----------------------------------------------------------------------------------
@@ -225,8 +231,6 @@ private:
 /// A switch that flips on each press. `graphic` (optional) is shown while it is on.
 class Toggle : public Component {
     GLEANER_CLASS(Toggle);
-    /// Whether the switch is on.
-    bool isOn = false;
     /// Whether presses are taken.
     bool interactable = true;
     /// Object shown while on and hidden while off; none for no such object.
@@ -247,6 +251,10 @@ private:
     // Shows or hides `graphic` to match the state; the interface service calls this each frame.
     void SyncGraphic();
 
+    // Data field; code goes through SetIsOn, which tells the listeners.
+    /// Whether the switch is on.
+    bool isOn = false;
+
     std::vector<std::function<void(bool)>> listeners_;
 };
 
@@ -258,8 +266,6 @@ enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 /// leaves them (content smaller than the view stays inside it, larger content covers it).
 class ScrollView : public Component {
     GLEANER_CLASS(ScrollView);
-    /// The moved object; it needs a RectLayout.
-    ObjectRef content;
     /// Whether a drag moves the content along x.
     bool horizontal = true;
     /// Whether a drag moves the content along y.
@@ -291,6 +297,9 @@ private:
     // The move (pixels, world) that would bring the content back within its ends; zero when it is.
     Vec3 OutOfBounds() const;
 
+    // Data field; code goes through SetContent.
+    /// The moved object; it needs a RectLayout.
+    ObjectRef content;
     bool dragging_ = false;
     Vec3 dragStartPointer_, dragStartContent_, velocity_;
 };

@@ -22,8 +22,8 @@ platform::GameObject* Box(TestWorld& w, const std::string& path, platform::Vec3 
     box->isTrigger = trigger;
     if (body) {
         auto* rb = o->AddComponent<platform::RigidBody>();
-        rb->useGravity = false;
-        rb->isKinematic = kinematic;
+        rb->SetUseGravity(false);
+        rb->SetKinematic(kinematic);
     }
     return o;
 }

@@ -130,8 +130,8 @@ TEST(CamWallGuard, IgnoresTriggersAndBodiesTaggedPlayer) {
     piece->SetTag("Player");
     piece->AddComponent<platform::BoxCollider>()->size = {20, 20, 1};
     auto* body = piece->AddComponent<platform::RigidBody>();
-    body->useGravity = false;
-    body->isKinematic = true;
+    body->SetUseGravity(false);
+    body->SetKinematic(true);
     r.w.Frames(30);
     EXPECT_NEAR(r.CamDistance(), 10, 1e-4);
 }

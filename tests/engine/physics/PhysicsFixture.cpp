@@ -49,8 +49,8 @@ platform::GameObject* PhysicsTest::Box(const std::string& name, const Shape& s) 
     box->isTrigger = s.trigger;
     if (s.mass > 0 || s.kinematic) {
         auto* body = o->AddComponent<platform::RigidBody>();
-        body->mass = s.mass > 0 ? s.mass : 1;
-        body->isKinematic = s.kinematic;
+        body->SetMass(s.mass > 0 ? s.mass : 1);
+        body->SetKinematic(s.kinematic);
     }
     if (s.record) o->AddComponent<EventRecorder>();
     return o;
