@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/assert.h"
 #include "platform/types.h"
 
 namespace engine {
@@ -61,7 +62,10 @@ class Component {
 public:
     virtual ~Component() = default;
     /// The object this component is attached to; valid for the component's whole life.
-    GameObject& Object() const { return *owner_; }
+    GameObject& Object() const {
+        GLEANER_ASSERT(owner_ != nullptr);  // made with new, not through AddComponent
+        return *owner_;
+    }
     /// Registered class name ("MakeCube", "BoxCollider").
     const std::string& TypeName() const;
     /// Whether this component takes part (a disabled behaviour gets no hooks).
