@@ -159,7 +159,7 @@ struct RaycastHit {
     Collider* collider = nullptr;    ///< the collider hit
     bool isTrigger = false;          ///< whether that collider is a trigger
     RigidBody* rigidBody = nullptr;  ///< its rigid body, or nullptr when static
-    /// The object of the collider hit.
+    /// The object of the collider hit; nullptr for an empty hit.
     GameObject* Object() const { return collider ? &collider->Object() : nullptr; }
 };
 

@@ -123,7 +123,6 @@ public:
     /// Whether a pointer press can land on this graphic.
     bool raycastTarget = true;
 
-    /// The colour.
     const Color& GetColor() const { return color; }
     /// Sets the colour (the mesh is rebuilt).
     void SetColor(const Color& c);
@@ -154,17 +153,14 @@ class Text : public Graphic {
     GLEANER_CLASS(Text);
     Text() { raycastTarget = false; }
 
-    /// The text.
     const std::string& GetText() const { return text; }
     /// Sets the text (the mesh is rebuilt when it differs).
     void SetText(std::string t);
-    /// The font size in pixels.
+    /// Em size in pixels.
     int FontSize() const { return fontSize; }
-    /// Sets the font size in pixels.
     void SetFontSize(int size);
-    /// The alignment.
+    /// Where the text sits in its rectangle.
     TextAnchor Alignment() const;
-    /// Sets the alignment.
     void SetAlignment(TextAnchor a);
     /// Width and height of the laid-out text in pixels.
     Vec3 PreferredSize() const;
@@ -187,7 +183,7 @@ private:
 /// the rectangle and tinted by the colour; with no picture, a plain rectangle of the colour.
 class Image : public Graphic {
     GLEANER_CLASS(Image);
-    /// The picture's resource path.
+    /// The picture's resource path; empty for none.
     const std::string& Picture() const { return picture; }
     /// Shows the picture at `path` (a missing one is logged and the image shows without it).
     void SetPicture(std::string path);
@@ -236,7 +232,6 @@ class Toggle : public Component {
     /// Object shown while on and hidden while off; none for no such object.
     ObjectRef graphic;
 
-    /// Whether it is on.
     bool IsOn() const { return isOn; }
     /// Switches on or off; the change listeners hear of a change.
     void SetIsOn(bool on);
@@ -277,11 +272,10 @@ class ScrollView : public Component {
 
     /// The content's layout, or nullptr.
     RectLayout* Content() const;
-    /// Sets the content object.
+    /// Sets the moved content; nullptr for none.
     void SetContent(RectLayout* layout);
-    /// The movement mode.
+    /// What the view does at the ends of its content.
     MovementType Movement() const { return static_cast<MovementType>(movementType); }
-    /// Sets the movement mode.
     void SetMovement(MovementType m) { movementType = static_cast<int>(m); }
     /// Whether a drag is moving the content now.
     bool Dragging() const { return dragging_; }
@@ -319,13 +313,11 @@ class SpriteRenderer : public Component {
     /// Sprites with a higher order draw over lower ones.
     int sortingOrder = 0;
 
-    /// The picture's resource path.
+    /// The picture's resource path; empty for a plain quad.
     const std::string& Picture() const { return picture; }
     /// Shows the picture at `path` (a missing one is logged; the sprite shows without it).
     void SetPicture(std::string path);
-    /// The colour.
     const Color& GetColor() const { return color; }
-    /// Sets the colour.
     void SetColor(const Color& c) { color = c; }
 };
 
@@ -335,18 +327,16 @@ class Text3D : public Component {
     GLEANER_CLASS(Text3D);
     /// The text, UTF-8.
     std::string text;
-    /// Colour.
+    /// Tint; alpha fades.
     Color color;
     /// Em size in font pixels.
     int fontSize = 32;
     /// Object-local units per font pixel.
     float characterSize = 0.05f;
 
-    /// The text.
     const std::string& GetText() const { return text; }
-    /// Sets the text.
+    /// Sets the text; the quads follow at the next draw.
     void SetText(std::string t) { text = std::move(t); }
-    /// Sets the colour.
     void SetColor(const Color& c) { color = c; }
 
 private:
