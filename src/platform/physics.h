@@ -36,10 +36,8 @@ inline constexpr uint32_t kAllLayers = 0xffffffffu;
 class Collider : public Component {
 public:
     ~Collider() override;
-    /// Centre of the shape in the object's local space.
+    /// Centre of the shape in the object's local space; after a change, Refresh.
     Vec3 center;
-    /// A trigger reports overlaps and never pushes.
-    bool isTrigger = false;
 
     /// Whether this collider is a trigger.
     bool IsTrigger() const { return isTrigger; }
@@ -67,6 +65,9 @@ protected:
 
 private:
     friend class engine::PhysicsWorld;
+    // Data field; code goes through SetTrigger, which tells the simulation.
+    /// A trigger reports overlaps and never pushes.
+    bool isTrigger = false;
     engine::PhysicsWorld* world_ = nullptr;
     engine::PhysicsProxy* proxy_ = nullptr;
 };

@@ -118,8 +118,6 @@ public:
 /// Base of the drawn widgets.
 class Graphic : public Component {
 public:
-    /// Tint, components 0 to 1 (alpha fades).
-    Color color;
     /// Whether a pointer press can land on this graphic.
     bool raycastTarget = true;
 
@@ -135,9 +133,15 @@ protected:
 
 private:
     friend struct engine::PlatformAccess;
+    friend class Text;  // their registration blocks name the colour field
+    friend class Image;
     // The mesh to draw, rebuilt first (running the vertex hook) when something changed.
     const UiMesh& Mesh();
     void OnActiveChanged(bool active) override;
+
+    // Data field; code goes through SetColor, which rebuilds the mesh.
+    /// Tint, components 0 to 1 (alpha fades).
+    Color color;
 
     UiMesh mesh_;
     bool dirty_ = true;

@@ -124,7 +124,7 @@ TEST(CamWallGuard, IgnoresTriggersAndBodiesTaggedPlayer) {
     trigger->SetPosition({0, 0, -4});
     auto* box = trigger->AddComponent<platform::BoxCollider>();
     box->size = {20, 20, 1};
-    box->isTrigger = true;
+    box->SetTrigger(true);
     auto* piece = r.w.Make("Piece");
     piece->SetPosition({0, 0, -6});
     piece->SetTag("Player");

@@ -46,7 +46,7 @@ platform::GameObject* PhysicsTest::Box(const std::string& name, const Shape& s) 
     o->SetPosition(s.position);
     auto* box = o->AddComponent<platform::BoxCollider>();
     box->size = s.size;
-    box->isTrigger = s.trigger;
+    box->SetTrigger(s.trigger);
     if (s.mass > 0 || s.kinematic) {
         auto* body = o->AddComponent<platform::RigidBody>();
         body->SetMass(s.mass > 0 ? s.mass : 1);
