@@ -101,8 +101,8 @@ RunResult EngineRun(int n) {
     sweeper->SetPosition(SweepAt(0));
     auto* box = sweeper->AddComponent<platform::BoxCollider>();
     box->size = {6, 4, 6};
-    box->isTrigger = true;
-    sweeper->AddComponent<platform::RigidBody>()->isKinematic = true;
+    box->SetTrigger(true);
+    sweeper->AddComponent<platform::RigidBody>()->SetKinematic(true);
     auto* collector = sweeper->AddComponent<bench::BenchCollector>();
     eng.RunFrame(0);  // first-frame hooks
 

@@ -12,8 +12,6 @@ namespace platform {
 /// A perspective camera on its object.
 class Camera : public Component {
     GLEANER_CLASS(Camera);
-    /// Vertical field of view in degrees.
-    float fieldOfView = 60.0f;
     /// Distance of the near and far clipping planes in world units.
     float nearClip = 0.3f;
     float farClip = 1000.0f;
@@ -34,6 +32,10 @@ class Camera : public Component {
 
 private:
     friend struct engine::PlatformAccess;
+    // Data field; code goes through SetFieldOfView, which keeps it within 1 to 179 degrees.
+    /// Vertical field of view in degrees.
+    float fieldOfView = 60.0f;
+
     // For drawing: world to view (x right, y up, z forward), column-major.
     std::array<float, 16> ViewMatrix() const;
     // For drawing: view to clip, column-major, depth -1 at the near plane and 1 at the far plane.

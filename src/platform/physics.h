@@ -36,10 +36,8 @@ inline constexpr uint32_t kAllLayers = 0xffffffffu;
 class Collider : public Component {
 public:
     ~Collider() override;
-    /// Centre of the shape in the object's local space.
+    /// Centre of the shape in the object's local space; after a change, Refresh.
     Vec3 center;
-    /// A trigger reports overlaps and never pushes.
-    bool isTrigger = false;
 
     /// Whether this collider is a trigger.
     bool IsTrigger() const { return isTrigger; }
@@ -67,6 +65,9 @@ protected:
 
 private:
     friend class engine::PhysicsWorld;
+    // Data field; code goes through SetTrigger, which tells the simulation.
+    /// A trigger reports overlaps and never pushes.
+    bool isTrigger = false;
     engine::PhysicsWorld* world_ = nullptr;
     engine::PhysicsProxy* proxy_ = nullptr;
 };
@@ -106,15 +107,12 @@ class CylinderCollider : public Collider {
 /// A dynamic body writes its pose back to the object after every step; a kinematic one reads it.
 class RigidBody : public Component {
     GLEANER_CLASS(RigidBody);
-    /// Mass in kilograms; must be finite and above 0.
-    float mass = 1.0f;
-    /// Whether gravity pulls the body.
-    bool useGravity = true;
-    /// A kinematic body is moved only by code and pushes dynamic bodies.
-    bool isKinematic = false;
-
     /// Whether the body is kinematic.
     bool IsKinematic() const { return isKinematic; }
+    /// Mass in kilograms.
+    float Mass() const { return mass; }
+    /// Whether gravity pulls the body.
+    bool UsesGravity() const { return useGravity; }
     /// Switches kinematic on (the body stops where it is) or off (the simulation takes it back).
     void SetKinematic(bool kinematic);
     /// Switches gravity on or off.
@@ -134,6 +132,13 @@ class RigidBody : public Component {
 
 private:
     friend class engine::PhysicsWorld;
+    // Data fields; code goes through the setters, which tell the simulation.
+    /// Mass in kilograms; must be finite and above 0.
+    float mass = 1.0f;
+    /// Whether gravity pulls the body.
+    bool useGravity = true;
+    /// A kinematic body is moved only by code and pushes dynamic bodies.
+    bool isKinematic = false;
     engine::PhysicsWorld* world_ = nullptr;
 };
 
@@ -155,7 +160,7 @@ struct RaycastHit {
     Collider* collider = nullptr;    ///< the collider hit
     bool isTrigger = false;          ///< whether that collider is a trigger
     RigidBody* rigidBody = nullptr;  ///< its rigid body, or nullptr when static
-    /// The object of the collider hit.
+    /// The object of the collider hit; nullptr for an empty hit.
     GameObject* Object() const { return collider ? &collider->Object() : nullptr; }
 };
 

@@ -58,7 +58,7 @@ class ParticleEffect : public Component {
 
     /// Seconds a particle lives.
     float StartLifetime() const { return startLifetime; }
-    /// Sets the drawing order.
+    /// Sets the sorting layer and order: higher ones draw later among transparent things.
     void SetSorting(std::string layer, int order) {
         sortingLayer = std::move(layer);
         sortingOrder = order;
@@ -86,7 +86,6 @@ private:
 
 /// Sets the colour of the scene's linear fog (the distances come from the scene file).
 void SetFogColor(const Color& color);
-/// The colour of the scene's fog.
 Color FogColor();
 
 }  // namespace platform

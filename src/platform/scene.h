@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/assert.h"
 #include "platform/types.h"
 
 namespace engine {
@@ -61,7 +62,10 @@ class Component {
 public:
     virtual ~Component() = default;
     /// The object this component is attached to; valid for the component's whole life.
-    GameObject& Object() const { return *owner_; }
+    GameObject& Object() const {
+        GLEANER_ASSERT(owner_ != nullptr);  // made with new, not through AddComponent
+        return *owner_;
+    }
     /// Registered class name ("MakeCube", "BoxCollider").
     const std::string& TypeName() const;
     /// Whether this component takes part (a disabled behaviour gets no hooks).
@@ -84,7 +88,6 @@ private:
     bool enabled_ = true;
     bool live_ = false;     // attached and not yet removed
     bool created_ = false;  // OnCreate has run
-    bool listed_ = false;   // had its first frame; in the hook lists
     const struct ClassInfo* class_ = nullptr;
 };
 
@@ -122,17 +125,15 @@ public:
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
 
-    /// The object's name.
     const std::string& Name() const { return name_; }
     /// Renames the object (lookup by path sees the new name at once).
     void SetName(std::string name) { name_ = std::move(name); }
     /// The tag ("Untagged" when none was given).
     const std::string& Tag() const { return tag_; }
-    /// Sets the tag.
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     /// Layer number 0 to 31.
     int Layer() const { return layer_; }
-    /// Sets the layer.
+    /// Sets the layer, clamped to 0 to 31.
     void SetLayer(int layer);
     /// The object's own active flag.
     bool ActiveSelf() const { return activeSelf_; }
@@ -158,11 +159,9 @@ public:
 
     /// Local position relative to the parent.
     const Vec3& LocalPosition() const { return localPosition_; }
-    /// Sets the local position.
     void SetLocalPosition(const Vec3& p);
     /// Local rotation relative to the parent.
     const Quat& LocalRotation() const { return localRotation_; }
-    /// Sets the local rotation.
     void SetLocalRotation(const Quat& q);
     /// Local rotation as Euler degrees in [0, 360).
     Vec3 LocalEulerAngles() const { return localRotation_.ToEuler(); }
@@ -170,15 +169,12 @@ public:
     void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(Quat::FromEuler(e)); }
     /// Local scale.
     const Vec3& LocalScale() const { return localScale_; }
-    /// Sets the local scale.
     void SetLocalScale(const Vec3& s);
     /// World position.
     Vec3 Position() const;
-    /// Sets the world position.
     void SetPosition(const Vec3& p);
     /// World rotation.
     Quat Rotation() const;
-    /// Sets the world rotation.
     void SetRotation(const Quat& q);
     /// World rotation as Euler degrees in [0, 360).
     Vec3 EulerAngles() const { return Rotation().ToEuler(); }

@@ -118,12 +118,9 @@ public:
 /// Base of the drawn widgets.
 class Graphic : public Component {
 public:
-    /// Tint, components 0 to 1 (alpha fades).
-    Color color;
     /// Whether a pointer press can land on this graphic.
     bool raycastTarget = true;
 
-    /// The colour.
     const Color& GetColor() const { return color; }
     /// Sets the colour (the mesh is rebuilt).
     void SetColor(const Color& c);
@@ -136,9 +133,15 @@ protected:
 
 private:
     friend struct engine::PlatformAccess;
+    friend class Text;  // their registration blocks name the colour field
+    friend class Image;
     // The mesh to draw, rebuilt first (running the vertex hook) when something changed.
     const UiMesh& Mesh();
     void OnActiveChanged(bool active) override;
+
+    // Data field; code goes through SetColor, which rebuilds the mesh.
+    /// Tint, components 0 to 1 (alpha fades).
+    Color color;
 
     UiMesh mesh_;
     bool dirty_ = true;
@@ -153,46 +156,49 @@ enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 class Text : public Graphic {
     GLEANER_CLASS(Text);
     Text() { raycastTarget = false; }
-    /// The text, UTF-8.
-    std::string text;
-    /// Em size in pixels.
-    int fontSize = 32;
-    /// One of the TextAnchor names ("UpperLeft" … "MiddleCenter" … "LowerRight").
-    std::string alignment = "MiddleCenter";
 
-    /// The text.
     const std::string& GetText() const { return text; }
     /// Sets the text (the mesh is rebuilt when it differs).
     void SetText(std::string t);
-    /// The font size in pixels.
+    /// Em size in pixels.
     int FontSize() const { return fontSize; }
-    /// Sets the font size in pixels.
     void SetFontSize(int size);
-    /// The alignment.
+    /// Where the text sits in its rectangle.
     TextAnchor Alignment() const;
-    /// Sets the alignment.
     void SetAlignment(TextAnchor a);
     /// Width and height of the laid-out text in pixels.
     Vec3 PreferredSize() const;
 
 protected:
     void BuildQuads(std::vector<UiVertex>& quads) override;
+
+private:
+    friend struct engine::PlatformAccess;
+    // Data fields; code goes through the setters, which rebuild the mesh.
+    /// The text, UTF-8.
+    std::string text;
+    /// Em size in pixels.
+    int fontSize = 32;
+    /// One of the TextAnchor names ("UpperLeft" … "MiddleCenter" … "LowerRight").
+    std::string alignment = "MiddleCenter";
 };
 
 /// A picture (resource path, "Main/p1/play_back" -> assets/Main/p1/play_back.png) stretched over
 /// the rectangle and tinted by the colour; with no picture, a plain rectangle of the colour.
 class Image : public Graphic {
     GLEANER_CLASS(Image);
-    /// Resource path of the picture; empty for none.
-    std::string picture;
-
-    /// The picture's resource path.
+    /// The picture's resource path; empty for none.
     const std::string& Picture() const { return picture; }
     /// Shows the picture at `path` (a missing one is logged and the image shows without it).
     void SetPicture(std::string path);
 
 protected:
     void BuildQuads(std::vector<UiVertex>& quads) override;
+
+private:
+    // Data field; code goes through SetPicture, which checks the picture and rebuilds the mesh.
+    /// Resource path of the picture; empty for none.
+    std::string picture;
 };
 
 // ---- Controls -----------------------------------------------------------------------------------
@@ -225,14 +231,11 @@ private:
 /// A switch that flips on each press. `graphic` (optional) is shown while it is on.
 class Toggle : public Component {
     GLEANER_CLASS(Toggle);
-    /// Whether the switch is on.
-    bool isOn = false;
     /// Whether presses are taken.
     bool interactable = true;
     /// Object shown while on and hidden while off; none for no such object.
     ObjectRef graphic;
 
-    /// Whether it is on.
     bool IsOn() const { return isOn; }
     /// Switches on or off; the change listeners hear of a change.
     void SetIsOn(bool on);
@@ -247,6 +250,10 @@ private:
     // Shows or hides `graphic` to match the state; the interface service calls this each frame.
     void SyncGraphic();
 
+    // Data field; code goes through SetIsOn, which tells the listeners.
+    /// Whether the switch is on.
+    bool isOn = false;
+
     std::vector<std::function<void(bool)>> listeners_;
 };
 
@@ -258,8 +265,6 @@ enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 /// leaves them (content smaller than the view stays inside it, larger content covers it).
 class ScrollView : public Component {
     GLEANER_CLASS(ScrollView);
-    /// The moved object; it needs a RectLayout.
-    ObjectRef content;
     /// Whether a drag moves the content along x.
     bool horizontal = true;
     /// Whether a drag moves the content along y.
@@ -271,11 +276,10 @@ class ScrollView : public Component {
 
     /// The content's layout, or nullptr.
     RectLayout* Content() const;
-    /// Sets the content object.
+    /// Sets the moved content; nullptr for none.
     void SetContent(RectLayout* layout);
-    /// The movement mode.
+    /// What the view does at the ends of its content.
     MovementType Movement() const { return static_cast<MovementType>(movementType); }
-    /// Sets the movement mode.
     void SetMovement(MovementType m) { movementType = static_cast<int>(m); }
     /// Whether a drag is moving the content now.
     bool Dragging() const { return dragging_; }
@@ -291,6 +295,9 @@ private:
     // The move (pixels, world) that would bring the content back within its ends; zero when it is.
     Vec3 OutOfBounds() const;
 
+    // Data field; code goes through SetContent.
+    /// The moved object; it needs a RectLayout.
+    ObjectRef content;
     bool dragging_ = false;
     Vec3 dragStartPointer_, dragStartContent_, velocity_;
 };
@@ -310,13 +317,11 @@ class SpriteRenderer : public Component {
     /// Sprites with a higher order draw over lower ones.
     int sortingOrder = 0;
 
-    /// The picture's resource path.
+    /// The picture's resource path; empty for a plain quad.
     const std::string& Picture() const { return picture; }
     /// Shows the picture at `path` (a missing one is logged; the sprite shows without it).
     void SetPicture(std::string path);
-    /// The colour.
     const Color& GetColor() const { return color; }
-    /// Sets the colour.
     void SetColor(const Color& c) { color = c; }
 };
 
@@ -326,18 +331,16 @@ class Text3D : public Component {
     GLEANER_CLASS(Text3D);
     /// The text, UTF-8.
     std::string text;
-    /// Colour.
+    /// Tint; alpha fades.
     Color color;
     /// Em size in font pixels.
     int fontSize = 32;
     /// Object-local units per font pixel.
     float characterSize = 0.05f;
 
-    /// The text.
     const std::string& GetText() const { return text; }
-    /// Sets the text.
+    /// Sets the text; the quads follow at the next draw.
     void SetText(std::string t) { text = std::move(t); }
-    /// Sets the colour.
     void SetColor(const Color& c) { color = c; }
 
 private:

@@ -7,6 +7,7 @@
 #include "menus/MenuScript.h"
 #include "menus/StartScript.h"
 #include "platform/app.h"
+#include "platform/assert.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/input.h"
@@ -426,6 +427,7 @@ void PlayScript::InitBackgroung(int /*idx*/) {
     int k = SelLevel % 4 + 1;
     ChangeSpriteRender(platform::Find("Background/play_back"), "Main/p" + std::to_string(k) + "/play_back");
     for (int j = 0; j < 5; ++j) ChangeCubeMaterial(platform::Find("MainGroup/Tables/HoleTable" + std::to_string(j)), k);
+    GLEANER_ASSERT(k >= 1 && k <= static_cast<int>(kFogColors.size()));  // SelLevel is never negative
     platform::SetFogColor(kFogColors[static_cast<std::size_t>(k - 1)]);
 }
 
@@ -647,6 +649,7 @@ void PlayScript::UpdateAddBonus() {
 void PlayScript::AddBonus(int idx) {
     // Streaks past the seventh all earn the seventh bonus, 500 points.
     if (idx > 6) idx = 6;
+    GLEANER_ASSERT(idx >= 0);  // callers pass a filled bonus slot
     int points = kBonusPoints[static_cast<std::size_t>(idx)];
     if (auto* popup = platform::Instantiate("BonusScore/BonusAdd" + std::to_string(points))) {
         popup->SetParent(platform::Find(kCanvas), false);

@@ -19,11 +19,11 @@ platform::GameObject* Box(TestWorld& w, const std::string& path, platform::Vec3 
     o->SetPosition(at);
     auto* box = o->AddComponent<platform::BoxCollider>();
     box->size = {1, 1, 1};
-    box->isTrigger = trigger;
+    box->SetTrigger(trigger);
     if (body) {
         auto* rb = o->AddComponent<platform::RigidBody>();
-        rb->useGravity = false;
-        rb->isKinematic = kinematic;
+        rb->SetUseGravity(false);
+        rb->SetKinematic(kinematic);
     }
     return o;
 }

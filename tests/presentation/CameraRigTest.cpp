@@ -124,14 +124,14 @@ TEST(CamWallGuard, IgnoresTriggersAndBodiesTaggedPlayer) {
     trigger->SetPosition({0, 0, -4});
     auto* box = trigger->AddComponent<platform::BoxCollider>();
     box->size = {20, 20, 1};
-    box->isTrigger = true;
+    box->SetTrigger(true);
     auto* piece = r.w.Make("Piece");
     piece->SetPosition({0, 0, -6});
     piece->SetTag("Player");
     piece->AddComponent<platform::BoxCollider>()->size = {20, 20, 1};
     auto* body = piece->AddComponent<platform::RigidBody>();
-    body->useGravity = false;
-    body->isKinematic = true;
+    body->SetUseGravity(false);
+    body->SetKinematic(true);
     r.w.Frames(30);
     EXPECT_NEAR(r.CamDistance(), 10, 1e-4);
 }

@@ -62,7 +62,6 @@ public:
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
         return nullptr;
     }
-    void AddService(std::unique_ptr<Service> service) { services_.push_back(std::move(service)); }
 
     World& world() { return *world_; }
     LogBook& log() { return log_; }

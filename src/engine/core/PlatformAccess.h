@@ -4,6 +4,7 @@
 // Engine services and engine tests call these; the platform headers only name this struct.
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "platform/camera.h"
@@ -27,6 +28,8 @@ struct PlatformAccess {
     static platform::Vec3 OutOfBounds(const platform::ScrollView& view) { return view.OutOfBounds(); }
 
     static void MarkForRebuild(platform::Graphic& graphic) { graphic.SetDirty(); }
+    /// The alignment as data gave it, for the check of scene files.
+    static const std::string& AlignmentName(const platform::Text& text) { return text.alignment; }
     static const platform::UiMesh& Mesh(platform::Graphic& graphic) { return graphic.Mesh(); }
     static std::vector<platform::UiVertex> Quads(const platform::Text3D& text) { return text.Quads(); }
 

@@ -24,7 +24,6 @@ public:
     const platform::StaticInfo* FindStatic(std::string_view className, std::string_view field) const;
     /// Puts every shared static back to its value at class initialisation.
     void RestoreStatics() const;
-    const std::map<std::string, platform::ClassInfo, std::less<>>& Classes() const { return classes_; }
 
 private:
     std::map<std::string, platform::ClassInfo, std::less<>> classes_;

@@ -207,7 +207,6 @@ void World::RunFirstFrames() {
             waiting.push_back(b);
             continue;
         }
-        b->listed_ = true;
         if (b->class_->hooks & platform::kHookFirstFrame) b->OnFirstFrame();
         Enlist(b);
     }

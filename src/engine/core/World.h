@@ -40,7 +40,7 @@ public:
 
     /// The object behind a handle, or nullptr once removed.
     platform::GameObject* Resolve(const platform::ObjectRef& ref) const;
-    /// Active object at a path from the roots.
+    /// Active object at a path from the roots; nullptr when missing or inactive.
     platform::GameObject* Find(std::string_view path) const;
     /// Object at a path from the roots, inactive ones included.
     platform::GameObject* FindAny(std::string_view path) const;
@@ -54,7 +54,7 @@ public:
     /// Calls `name` on every behaviour of `object` that registered it.
     void SendMessage(platform::GameObject* object, std::string_view name, int argument);
 
-    /// Frame steps.
+    /// The frame steps, in the order Engine::RunFrame calls them.
     void RunFirstFrames();
     void RunHook(platform::HookBits hook);
     /// Carries out the removals that are due at game time `now`.

@@ -24,7 +24,7 @@ struct Filter {
     const engine::PhysicsProxy* Accept(const btCollisionObject* o) const {
         auto* p = static_cast<const engine::PhysicsProxy*>(o->getUserPointer());
         if (!p || p->dead || !p->collider) return nullptr;
-        if (!hitTriggers && p->collider->isTrigger) return nullptr;
+        if (!hitTriggers && p->collider->IsTrigger()) return nullptr;
         if (!((layerMask >> p->object->Layer()) & 1u)) return nullptr;
         return p;
     }
@@ -36,7 +36,7 @@ RaycastHit MakeHit(const engine::PhysicsProxy& p, float distance, const Vec3& po
     h.point = point;
     h.normal = normal;
     h.collider = p.collider;
-    h.isTrigger = p.collider->isTrigger;
+    h.isTrigger = p.collider->IsTrigger();
     h.rigidBody = p.isStatic ? nullptr : p.object->GetComponent<RigidBody>();
     return h;
 }

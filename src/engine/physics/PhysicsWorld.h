@@ -77,8 +77,6 @@ public:
     void Sync();
     btDiscreteDynamicsWorld& Dynamics() { return *dynamics_; }
 
-    /// Number of colliders in the world.
-    std::size_t ProxyCount() const { return proxies_.size(); }
     /// Wall-clock seconds spent in fixed steps (events included) since the service was made, for benchmarks.
     double StepSeconds() const { return stepSeconds_; }
 

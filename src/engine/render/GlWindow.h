@@ -28,7 +28,6 @@ public:
     GlRenderer& Renderer() { return *renderer_; }
     /// Shows the frame drawn since the last call.
     void Present();
-    SDL_Window* Sdl() const { return window_; }
 
 private:
     SDL_Window* window_ = nullptr;

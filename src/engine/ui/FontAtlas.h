@@ -41,7 +41,6 @@ public:
     /// Baseline-to-baseline distance, ascent and descent (negative), at the bake size.
     float LineHeight() const { return ascent_ - descent_ + lineGap_; }
     float Ascent() const { return ascent_; }
-    float Descent() const { return descent_; }
 
 private:
     struct Range {
@@ -78,7 +77,7 @@ std::vector<uint32_t> DecodeUtf8(std::string_view text);
 
 /// The TextAnchor named `name` ("UpperLeft" … "LowerRight"), or none.
 bool ParseTextAnchor(std::string_view name, platform::TextAnchor& out);
-/// The name of a TextAnchor.
+/// The name of a TextAnchor as data files spell it ("MiddleCenter").
 const char* TextAnchorName(platform::TextAnchor a);
 
 }  // namespace engine

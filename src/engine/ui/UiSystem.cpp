@@ -170,7 +170,7 @@ void UiSystem::RoutePointer() {
     if (!pressed || !pressed->Object().ActiveInHierarchy() || !pressed->Enabled()) return;
     if (ClickReceiver(HitTest(p)) != pressed) return;
     if (auto* b = dynamic_cast<platform::Button*>(pressed); b && b->interactable) b->Press();
-    else if (auto* t = dynamic_cast<platform::Toggle*>(pressed); t && t->interactable) t->SetIsOn(!t->isOn);
+    else if (auto* t = dynamic_cast<platform::Toggle*>(pressed); t && t->interactable) t->SetIsOn(!t->IsOn());
 }
 
 void UiSystem::BeginFrame() {
@@ -239,12 +239,12 @@ void UiSystem::SceneLoaded(const nlohmann::json&) {
                     platform::LogError(file + ": object '" + o.Path() + "': " + c.TypeName() + ": no picture '" +
                                        picture + "'; shown without it");
             };
-            if (auto* i = o.GetComponent<platform::Image>()) pictureCheck(*i, i->picture);
+            if (auto* i = o.GetComponent<platform::Image>()) pictureCheck(*i, i->Picture());
             if (auto* s = o.GetComponent<platform::SpriteRenderer>()) pictureCheck(*s, s->picture);
             if (auto* t = o.GetComponent<platform::Text>()) {
                 platform::TextAnchor a;
-                if (!ParseTextAnchor(t->alignment, a))
-                    platform::LogError(file + ": object '" + o.Path() + "': Text: unknown alignment '" + t->alignment +
+                if (!ParseTextAnchor(PlatformAccess::AlignmentName(*t), a))
+                    platform::LogError(file + ": object '" + o.Path() + "': Text: unknown alignment '" + PlatformAccess::AlignmentName(*t) +
                                        "'; MiddleCenter used");
             }
         });
@@ -257,7 +257,7 @@ std::vector<UiDrawItem> UiSystem::DrawList() const {
         if (!g || !g->Enabled()) return;
         UiDrawItem item;
         item.graphic = g;
-        if (auto* img = dynamic_cast<platform::Image*>(g)) item.picture = img->picture;
+        if (auto* img = dynamic_cast<platform::Image*>(g)) item.picture = img->Picture();
         else item.text = true;
         item.vertices = PlatformAccess::Mesh(*g).quads;
         for (auto& v : item.vertices) v.position = o.TransformPoint(v.position);

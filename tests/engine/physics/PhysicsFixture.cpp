@@ -46,11 +46,11 @@ platform::GameObject* PhysicsTest::Box(const std::string& name, const Shape& s) 
     o->SetPosition(s.position);
     auto* box = o->AddComponent<platform::BoxCollider>();
     box->size = s.size;
-    box->isTrigger = s.trigger;
+    box->SetTrigger(s.trigger);
     if (s.mass > 0 || s.kinematic) {
         auto* body = o->AddComponent<platform::RigidBody>();
-        body->mass = s.mass > 0 ? s.mass : 1;
-        body->isKinematic = s.kinematic;
+        body->SetMass(s.mass > 0 ? s.mass : 1);
+        body->SetKinematic(s.kinematic);
     }
     if (s.record) o->AddComponent<EventRecorder>();
     return o;

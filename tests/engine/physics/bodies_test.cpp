@@ -95,7 +95,7 @@ TEST_F(PhysicsTest, BadValuesSetInCodeAreReportedAndChangeNothing) {
     auto* body = piece->AddComponent<platform::RigidBody>();
     body->SetMass(-3);
     Step(20);
-    EXPECT_FLOAT_EQ(body->mass, 1);
+    EXPECT_FLOAT_EQ(body->Mass(), 1);
     EXPECT_EQ(piece->Position(), (Vec3{0, 5, 0})) << "a collider with a bad size is not simulated";
     EXPECT_EQ(Errors(), (std::vector<std::string>{
                             "object 'Holder/Piece': RigidBody: mass must be finite and above 0; kept 1.000000",

@@ -103,7 +103,7 @@ TEST_F(PhysicsDataTest, TemplateCollidersAndBodiesComeWithEveryCopy) {
     // Scale 2: the sphere's radius is 1 and its centre sits 1 above the object's origin.
     EXPECT_NEAR(a->Position().y, 0.0f, 0.03f);
     EXPECT_NEAR(b->Position().y, 0.0f, 0.03f);
-    EXPECT_FLOAT_EQ(a->GetComponent<platform::RigidBody>()->mass, 3);
+    EXPECT_FLOAT_EQ(a->GetComponent<platform::RigidBody>()->Mass(), 3);
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_EQ(Errors()[0], File("Bits/Bad.json") + ": object 'Bad': BoxCollider: size must be finite and not negative; left out");
 }
