@@ -32,7 +32,8 @@ std::string NextWord(std::string& rest) {
     return w;
 }
 
-std::string Quoted(std::string_view w) { return "'" + std::string(w) + "'"; }
+// Built by appending: g++ 12 warns falsely (-Wrestrict) on "literal" + std::string at -O3.
+std::string Quoted(std::string_view w) { return std::string("'").append(w).append("'"); }
 
 // A number the game can use: "inf", "nan" and values beyond a float are refused.
 bool IsFiniteNumber(const std::string& w) {

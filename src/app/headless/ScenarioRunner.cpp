@@ -24,7 +24,8 @@ std::optional<platform::Key> KeyNamed(const std::string& name) {
     return std::nullopt;
 }
 
-std::string Named(const ScenarioLine& line) { return "'" + std::string(line.command->name) + "'"; }
+// Built by appending: g++ 12 warns falsely (-Wrestrict) on "literal" + std::string at -O3.
+std::string Named(const ScenarioLine& line) { return std::string("'").append(line.command->name).append("'"); }
 
 }  // namespace
 
