@@ -46,17 +46,6 @@ private:
 /// parent's local space.
 class RectLayout : public Component {
     GLEANER_CLASS(RectLayout);
-    /// Lower-left anchor as fractions (0..1) of the parent's rectangle; z unused.
-    Vec3 anchorMin{0.5f, 0.5f, 0};
-    /// Upper-right anchor as fractions of the parent's rectangle; z unused.
-    Vec3 anchorMax{0.5f, 0.5f, 0};
-    /// The point of this rectangle (fractions of its size) that sits at the object's position; z unused.
-    Vec3 pivot{0.5f, 0.5f, 0};
-    /// Offset of the pivot from the anchor point, pixels; z unused.
-    Vec3 anchoredPosition;
-    /// Size beyond the anchors' span, pixels; with equal anchors simply the width and height; z unused.
-    Vec3 size{100, 100, 0};
-
     /// The anchored position as the object now stands (moves made through the transform read back here).
     Vec3 AnchoredPosition() const;
     /// Moves the object so that its pivot is `p` from the anchor point.
@@ -69,6 +58,8 @@ class RectLayout : public Component {
     Vec3 RectSize() const;
     /// Sets the anchors; the object keeps its anchored position.
     void SetAnchors(const Vec3& min, const Vec3& max);
+    /// The point of this rectangle (fractions of its size) that sits at the object's position.
+    Vec3 Pivot() const { return pivot; }
     /// Sets the pivot; the object keeps its position (the rectangle moves around it).
     void SetPivot(const Vec3& p);
 
@@ -82,6 +73,17 @@ private:
     // The anchor reference point in the parent's local space, pixels.
     Vec3 AnchorPoint() const;
 
+    // Data fields; code goes through the setters, which move the object to match.
+    /// Lower-left anchor as fractions (0..1) of the parent's rectangle; z unused.
+    Vec3 anchorMin{0.5f, 0.5f, 0};
+    /// Upper-right anchor as fractions of the parent's rectangle; z unused.
+    Vec3 anchorMax{0.5f, 0.5f, 0};
+    /// The point of this rectangle (fractions of its size) that sits at the object's position; z unused.
+    Vec3 pivot{0.5f, 0.5f, 0};
+    /// Offset of the pivot from the anchor point, pixels; z unused.
+    Vec3 anchoredPosition;
+    /// Size beyond the anchors' span, pixels; with equal anchors simply the width and height; z unused.
+    Vec3 size{100, 100, 0};
     bool applied_ = false;
 };
 

@@ -65,7 +65,7 @@ GameObject* HitIn(GameObject& o, const Vec3& p) {
 void LocalRect(const GameObject& o, Vec3& size, Vec3& pivot) {
     if (auto* l = o.GetComponent<platform::RectLayout>()) {
         size = l->RectSize();
-        pivot = l->pivot;
+        pivot = l->Pivot();
     } else if (auto* canvas = o.GetComponent<platform::Canvas>()) {
         float s = canvas->ScaleFactor();
         size = {static_cast<float>(platform::ScreenWidth()) / s, static_cast<float>(platform::ScreenHeight()) / s, 0};

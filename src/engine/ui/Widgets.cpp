@@ -131,7 +131,7 @@ void Relayout(GameObject& o) {
     if (auto* g = o.GetComponent<Graphic>()) engine::PlatformAccess::MarkForRebuild(*g);
     for (auto* child : o.Children())
         if (auto* l = child->GetComponent<RectLayout>()) {
-            l->SetAnchoredPosition(l->anchoredPosition);
+            l->SetAnchoredPosition(l->AnchoredPosition());
             Relayout(*child);
         }
 }
