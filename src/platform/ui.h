@@ -123,6 +123,7 @@ public:
     /// Whether a pointer press can land on this graphic.
     bool raycastTarget = true;
 
+    /// Tint, components 0 to 1 (alpha fades).
     const Color& GetColor() const { return color; }
     /// Sets the colour (the mesh is rebuilt).
     void SetColor(const Color& c);
