@@ -71,7 +71,7 @@ function(add_gleaner_web)
   add_custom_target(gleaner_level_pack DEPENDS "${GLEANER_LEVEL_PACK}")
   file(GLOB_RECURSE web_backends CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/*_web.cpp
        ${CMAKE_SOURCE_DIR}/src/engine/*_gl.cpp)
-  file(GLOB web_app CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/web/*.cpp)
+  file(GLOB web_app CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/web/*.cpp ${CMAKE_SOURCE_DIR}/src/app/FrontEnd.cpp)
   add_executable(gleaner ${web_backends} ${web_app})
   target_include_directories(gleaner PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(gleaner PRIVATE gleaner_all nlohmann_json::nlohmann_json PkgConfig::STB

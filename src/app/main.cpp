@@ -16,6 +16,10 @@
 
 namespace {
 
+constexpr int kLevels = 120;             // levels of one difficulty, numbered from 1
+constexpr int kMaxScreen = 8192;         // pixels: beyond what a GL offscreen target may hold
+constexpr double kMaxShotSeconds = 3600;  // game time before a screenshot, run in 1/60 s frames
+
 struct Options {
     bool headless = false;
     std::string scenario;
@@ -83,10 +87,23 @@ int RunScenario(const Options& o) {
     return code;
 }
 
-bool Number(const std::string& text, float& out) {
+// A flag's value as a finite number within [low, high]; false with `error` naming the flag.
+bool ReadNumber(const char* flag, const std::string& text, double low, double high, double& out, std::string& error) {
     char* end = nullptr;
-    out = std::strtof(text.c_str(), &end);
-    return !text.empty() && end && *end == '\0' && std::isfinite(out);
+    out = std::strtod(text.c_str(), &end);
+    if (!text.empty() && *end == '\0' && std::isfinite(out) && out >= low && out <= high) return true;
+    return error = std::string(flag) + " takes a number from " + std::to_string(static_cast<long long>(low)) + " to " +
+                   std::to_string(static_cast<long long>(high)) + ", not '" + text + "'",
+           false;
+}
+
+// A whole number within [low, high].
+bool ReadInteger(const char* flag, const std::string& text, int low, int high, int& out, std::string& error) {
+    double value = 0;
+    if (!ReadNumber(flag, text, low, high, value, error)) return false;
+    if (value != std::floor(value)) return error = std::string(flag) + " takes a whole number, not '" + text + "'", false;
+    out = static_cast<int>(value);
+    return true;
 }
 
 // The window and screenshot settings; false with `error` set when they do not read.
@@ -95,27 +112,35 @@ bool Desktop(const Options& o, app::DesktopOptions& d, std::string& error) {
     d.offscreen = o.headless;
     d.scene = o.scene;
     d.screenshot = o.screenshot;
-    if (!o.screenshot.empty() && !Number(o.at, d.at)) return error = "--screenshot needs --at SECONDS", false;
+    if (!o.screenshot.empty()) {
+        double at = 0;
+        if (o.at.empty()) return error = "--screenshot needs --at SECONDS", false;
+        if (!ReadNumber("--at", o.at, 0, kMaxShotSeconds, at, error)) return false;
+        d.at = static_cast<float>(at);
+    }
     if (!o.screenW.empty()) {
-        float w = 0, h = 0;
-        if (!Number(o.screenW, w) || !Number(o.screenH, h) || w < 1 || h < 1)
-            return error = "--screen needs a width and a height in pixels", false;
-        d.width = static_cast<int>(w);
-        d.height = static_cast<int>(h);
+        if (!ReadInteger("--screen", o.screenW, 1, kMaxScreen, d.width, error) ||
+            !ReadInteger("--screen", o.screenH, 1, kMaxScreen, d.height, error))
+            return false;
     }
     return true;
 }
 
-// The autoplay settings: "--difficulty 0..2", "--levels A-B" (level numbers 1 to 120).
-int RunAutoplay(const Options& o) {
-    app::AutoplayOptions a;
-    if (!o.difficulty.empty()) a.difficulty = std::atoi(o.difficulty.c_str());
-    if (!o.levels.empty() && std::sscanf(o.levels.c_str(), "%d-%d", &a.first, &a.last) != 2)
-        a.first = a.last = std::atoi(o.levels.c_str());
-    if (a.difficulty < 0 || a.difficulty > 2 || a.first < 1 || a.last > 120 || a.first > a.last) {
-        std::fprintf(stderr, "gleaner: --difficulty takes 0 to 2 and --levels A-B within 1-120\n");
-        return 2;
-    }
+// The autoplay settings: "--difficulty 0..2", "--levels A-B" or "--levels A" (level numbers).
+bool Autoplay(const Options& o, app::AutoplayOptions& a, std::string& error) {
+    if (!o.difficulty.empty() && !ReadInteger("--difficulty", o.difficulty, 0, 2, a.difficulty, error)) return false;
+    if (o.levels.empty()) return true;
+    const size_t dash = o.levels.find('-', 1);  // from the second character: "-1" is a number
+    const std::string first = o.levels.substr(0, dash);
+    const std::string last = dash == std::string::npos ? first : o.levels.substr(dash + 1);
+    if (!ReadInteger("--levels", first, 1, kLevels, a.first, error) ||
+        !ReadInteger("--levels", last, 1, kLevels, a.last, error))
+        return false;
+    if (a.first > a.last) return error = "--levels " + o.levels + " runs backwards", false;
+    return true;
+}
+
+int RunAutoplay(const Options& o, app::AutoplayOptions a) {
     engine::ScratchFolder temp;  // a fresh data folder for each run
     a.dataDir = o.dataDir.empty() ? temp.Path() : std::filesystem::path(o.dataDir);
     return app::RunAutoplay(a);
@@ -125,8 +150,11 @@ int RunAutoplay(const Options& o) {
 
 int main(int argc, char** argv) {
     Options o;
+    app::DesktopOptions d;
+    app::AutoplayOptions a;
     std::string error;
-    if (!Parse(argc, argv, o, error)) {
+    // Every value is read before anything runs, whichever mode it belongs to.
+    if (!Parse(argc, argv, o, error) || !Desktop(o, d, error) || !Autoplay(o, a, error)) {
         std::fprintf(stderr, "gleaner: %s\n", error.c_str());
         Usage();
         return 2;
@@ -136,16 +164,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.headless && !o.scenario.empty()) return RunScenario(o);
-    if (o.headless && o.autoplay) return RunAutoplay(o);
-    if (!o.screenshot.empty() || (!o.headless && !o.autoplay)) {
-        app::DesktopOptions d;
-        if (!Desktop(o, d, error)) {
-            std::fprintf(stderr, "gleaner: %s\n", error.c_str());
-            Usage();
-            return 2;
-        }
+    if (o.headless && o.autoplay) return RunAutoplay(o, a);
+    if (!o.screenshot.empty() || (!o.headless && !o.autoplay))
         return o.screenshot.empty() ? app::RunDesktop(d) : app::RunScreenshot(d);
-    }
     std::fprintf(stderr, "gleaner: %s\n", o.autoplay ? "--autoplay runs with --headless"
                                                        : "--headless needs --scenario FILE, --autoplay or --screenshot FILE");
     Usage();

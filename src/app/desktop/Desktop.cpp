@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "app/FrontEnd.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/SdlAudio.h"
@@ -29,38 +30,17 @@ std::filesystem::path GameDataFolder(const std::string& given) {
     return std::filesystem::current_path() / "gleaner-data";
 }
 
-// The language name the game expects, from the locale the desktop session runs in.
-std::string SystemLanguageName() {
-    const char* lang = std::getenv("LC_ALL");
-    if (!lang || !*lang) lang = std::getenv("LC_MESSAGES");
-    if (!lang || !*lang) lang = std::getenv("LANG");
-    std::string l = lang ? lang : "";
-    if (l.rfind("zh", 0) == 0) {
-        bool traditional = l.find("TW") != std::string::npos || l.find("HK") != std::string::npos ||
-                           l.find("MO") != std::string::npos || l.find("Hant") != std::string::npos;
-        return traditional ? "ChineseTraditional" : "ChineseSimplified";
-    }
-    static const std::pair<const char*, const char*> names[] = {
-        {"de", "German"}, {"fr", "French"}, {"es", "Spanish"}, {"it", "Italian"}, {"ja", "Japanese"},
-        {"ko", "Korean"}, {"pt", "Portuguese"}, {"ru", "Russian"}, {"nl", "Dutch"}, {"pl", "Polish"}};
-    for (auto& [code, name] : names)
-        if (l.rfind(code, 0) == 0 && (l.size() == 2 || l[2] == '_' || l[2] == '.')) return name;
-    return "English";
+// The locale the desktop session runs in, as the C library reads it.
+std::string SessionLocale() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(name); value && *value) return value;
+    return "";
 }
 
 using Window = engine::GlWindow;
 
-engine::EngineConfig Config(const std::filesystem::path& dataDir, int w, int h) {
-    engine::EngineConfig config;
-    config.dataDir = dataDir;
-    config.screenWidth = w;
-    config.screenHeight = h;
-    config.language = SystemLanguageName();
-    config.seed = static_cast<uint32_t>(SDL_GetTicks64() ^ static_cast<uint64_t>(::getpid()) * 2654435761u);
-    config.logSink = [](const engine::LogLine& l) {
-        std::fprintf(stderr, "%s%s\n", l.error ? "error: " : "", l.text.c_str());
-    };
-    return config;
+double Seconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 std::optional<platform::Key> KeyOf(SDL_Keycode k) {
@@ -185,22 +165,25 @@ int RunDesktop(const DesktopOptions& o) {
     }
     int w = 0, h = 0;
     window.DrawableSize(w, h);
-    engine::Engine engine(Config(GameDataFolder(o.dataDir), w, h));
+    FrontEndSetup setup;
+    setup.dataDir = GameDataFolder(o.dataDir);
+    setup.width = w;
+    setup.height = h;
+    setup.language = LanguageName(SessionLocale());
+    setup.seed = static_cast<uint32_t>(SDL_GetTicks64() ^ static_cast<uint64_t>(::getpid()) * 2654435761u);
+    setup.log = LogTo::Stderr;
+    engine::Engine engine(EngineConfigFor(setup));
     if (auto* audio = engine.GetService<engine::AudioService>()) audio->SetOutput(engine::OpenSdlAudio());
     if (!engine.Boot(o.scene.empty() ? engine::Engine::kStartScene : o.scene))
         std::fprintf(stderr, "gleaner: the scene could not be loaded; the window stays empty\n");
     EventPump events(window, engine);
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    FrameClock clock(Seconds());
     while (!engine.quitRequested) {
-        if (!events.Poll(events.Minimised())) break;
-        Uint64 now = SDL_GetPerformanceCounter();
-        if (events.Minimised()) {
-            last = now;  // time in the background is not game time
-            continue;
-        }
-        engine.RunFrame(static_cast<float>(static_cast<double>(now - last) / frequency));
-        last = now;
+        if (!events.Poll(clock.Hidden())) break;
+        clock.SetHidden(events.Minimised(), Seconds());
+        std::optional<float> dt = clock.Frame(Seconds());
+        if (!dt) continue;
+        engine.RunFrame(*dt);
         if (engine.quitRequested) break;
         window.Renderer().Render(engine, engine.screenWidth, engine.screenHeight);
         window.Present();
@@ -225,11 +208,12 @@ int RunScreenshot(const DesktopOptions& o) {
         return 1;
     }
     engine::ScratchFolder scratch("gleaner-shot");  // a screenshot never touches the player's records
-    auto config = Config(o.dataDir.empty() ? scratch.Path() : std::filesystem::path(o.dataDir), o.width, o.height);
-    config.language = "English";
-    config.seed = 12345;  // the same picture every time
-    config.logSink = [](const engine::LogLine& l) { std::printf("%s: %s\n", l.error ? "error" : "log", l.text.c_str()); };
-    engine::Engine engine(config);
+    FrontEndSetup setup;  // English and the default seed: the same picture every time
+    setup.dataDir = o.dataDir.empty() ? scratch.Path() : std::filesystem::path(o.dataDir);
+    setup.width = o.width;
+    setup.height = o.height;
+    setup.log = LogTo::Transcript;
+    engine::Engine engine(EngineConfigFor(setup));
     if (!engine.Boot(o.scene.empty() ? engine::Engine::kStartScene : o.scene)) {
         std::fprintf(stderr, "gleaner: no screenshot: the scene could not be loaded\n");
         return 1;

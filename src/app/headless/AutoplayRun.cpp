@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/FrontEnd.h"
 #include "app/headless/AutoplayBot.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Registry.h"
@@ -49,9 +50,9 @@ struct Result {
 class Road {
 public:
     explicit Road(const AutoplayOptions& o) : options_(o) {
-        engine::EngineConfig config;
-        config.dataDir = o.dataDir;
-        game_ = std::make_unique<engine::Engine>(config);
+        FrontEndSetup setup;
+        setup.dataDir = o.dataDir;
+        game_ = std::make_unique<engine::Engine>(EngineConfigFor(setup));
     }
 
     bool Boot() { return game_->Boot(); }

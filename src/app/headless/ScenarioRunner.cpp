@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/FrontEnd.h"
 #include "app/headless/AutoplayBot.h"
 #include "app/headless/ScenarioLookup.h"
 #include "engine/app/Engine.h"
@@ -123,17 +124,14 @@ Outcome ScenarioRunner::Dt(const ScenarioLine& line) {
 
 Outcome ScenarioRunner::Boot(const ScenarioLine& line) {
     if (engine_) return Unrunnable(line, "the game has booted already");
-    engine::EngineConfig config;
-    config.dataDir = options_.dataDir;
-    config.screenWidth = screenW_;
-    config.screenHeight = screenH_;
-    config.language = language_;
-    config.seed = seed_;
-    if (options_.echoLog)
-        config.logSink = [](const engine::LogLine& l) {
-            std::printf("%s: %s\n", l.error ? "error" : "log", l.text.c_str());
-        };
-    engine_ = std::make_unique<engine::Engine>(config);
+    FrontEndSetup setup;
+    setup.dataDir = options_.dataDir;
+    setup.width = screenW_;
+    setup.height = screenH_;
+    setup.language = language_;
+    setup.seed = seed_;
+    setup.log = options_.echoLog ? LogTo::Transcript : LogTo::Nowhere;
+    engine_ = std::make_unique<engine::Engine>(EngineConfigFor(setup));
     for (auto& [k, v] : prefs_) engine_->prefs().Set(k, v);
     for (auto& [p, t] : resources_) engine_->resources().OverrideText(p, t);
     std::string scene = line.words.empty() ? engine::Engine::kStartScene : line.words[0];

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FrontEnd.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/OpenAlAudio.h"
@@ -68,25 +69,12 @@ EM_JS(char*, BrowserLanguage, (), {
 });
 // clang-format on
 
+double Seconds() { return emscripten_get_now() / 1000.0; }
+
 std::string TakeString(char* text) {
     std::string s = text ? text : "";
     std::free(text);
     return s;
-}
-
-// The language name the game expects, from the browser's language tag ("de-AT", "zh-TW").
-std::string LanguageName(const std::string& tag) {
-    if (tag.rfind("zh", 0) == 0) {
-        bool traditional = tag.find("TW") != std::string::npos || tag.find("HK") != std::string::npos ||
-                           tag.find("MO") != std::string::npos || tag.find("Hant") != std::string::npos;
-        return traditional ? "ChineseTraditional" : "ChineseSimplified";
-    }
-    static const std::pair<const char*, const char*> names[] = {
-        {"de", "German"}, {"fr", "French"}, {"es", "Spanish"}, {"it", "Italian"}, {"ja", "Japanese"},
-        {"ko", "Korean"}, {"pt", "Portuguese"}, {"ru", "Russian"}, {"nl", "Dutch"}, {"pl", "Polish"}};
-    for (auto& [code, name] : names)
-        if (tag.rfind(code, 0) == 0 && (tag.size() == 2 || tag[2] == '-' || tag[2] == '_')) return name;
-    return "English";
 }
 
 // The level files come as one pack (cmake/Web.cmake); they are written back where the resource
@@ -149,36 +137,30 @@ public:
             return false;
         }
         FitCanvas();
-        engine::EngineConfig config;
-        config.dataDir = kDataDir;
-        config.assetsDir = "/assets";
-        config.screenWidth = width_;
-        config.screenHeight = height_;
-        config.language = LanguageName(TakeString(BrowserLanguage()));
-        config.seed = static_cast<uint32_t>(emscripten_get_now());
-        config.logSink = [](const engine::LogLine& l) {
-            if (l.error) std::fprintf(stderr, "error: %s\n", l.text.c_str());
-            else std::printf("%s\n", l.text.c_str());
-        };
-        engine_ = std::make_unique<engine::Engine>(config);
+        app::FrontEndSetup setup;
+        setup.dataDir = kDataDir;
+        setup.assetsDir = "/assets";
+        setup.width = width_;
+        setup.height = height_;
+        setup.language = app::LanguageName(TakeString(BrowserLanguage()));
+        setup.seed = static_cast<uint32_t>(emscripten_get_now());
+        setup.log = app::LogTo::Console;
+        engine_ = std::make_unique<engine::Engine>(app::EngineConfigFor(setup));
         engine_->prefs().UseBackend(std::string("localStorage ") + kPrefsKey, TakeString(StoredPrefs(kPrefsKey)),
                                     [](const std::string& text) { return StorePrefs(kPrefsKey, text.c_str()) != 0; });
         engine_->dataFolder().SetWriteListener([] { SyncDataFolder(); });
         if (auto* audio = engine_->GetService<engine::AudioService>()) audio->SetOutput(engine::OpenOpenAlAudio());
         ListenToEvents();
         if (!engine_->Boot()) std::fprintf(stderr, "gleaner: the start-up scene could not be loaded\n");
-        last_ = emscripten_get_now();
+        clock_.emplace(Seconds());
         return true;
     }
 
     void Frame() {
-        const double now = emscripten_get_now();
-        // A hidden tab gets no animation frames; the gap is not game time.
-        const float dt = static_cast<float>(std::min(now - last_, 100.0) / 1000.0);
-        last_ = now;
-        if (engine_->background) return;
+        std::optional<float> dt = clock_->Frame(Seconds());
+        if (!dt) return;
         FitCanvas();
-        engine_->RunFrame(dt);
+        engine_->RunFrame(*dt);
         if (engine_->ActiveScene() != scene_) {
             scene_ = engine_->ActiveScene();
             std::printf("scene %s\n", scene_.c_str());
@@ -308,6 +290,7 @@ private:
         const bool hidden = e->hidden != 0;
         if (hidden == game.engine_->background) return EM_TRUE;
         game.engine_->SetBackground(hidden);  // going to the background saves the preferences
+        game.clock_->SetHidden(hidden, Seconds());
         std::printf("%s\n", hidden ? "background" : "foreground");
         return EM_TRUE;
     }
@@ -327,7 +310,7 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     std::map<long, platform::Vec3> fingers_;  // ordered by id: the first finger stays first
     int width_ = 0, height_ = 0;
-    double last_ = 0;
+    std::optional<app::FrameClock> clock_;  // from the first frame on
     std::string scene_;
     bool drawn_ = false;
     int gameOver_ = 0;
