@@ -11,16 +11,15 @@ level it makes and refuses to write one that breaks these rules.
 Lines are written as the layout tool saves a board: `"S01,0001,000,01700,00000,...,050,*"+`,
 closed by a line holding a single comma.
 
-Run from the repository root: tools/levelgen.py [--seed N]
+Run from the repository root: tools/levelgen.py [--seed N] [--out ASSETS_FOLDER]
 """
 import argparse
 import math
 import os
 import random
-import re
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-SPEC_TABLES = os.path.join(ROOT, "src", "levels", "TableName.cpp")
+LEVEL_NAMES = os.path.join(ROOT, "tools", "level_names.txt")
 
 X_MIN, X_MAX = 1.0, 33.0          # where pieces may stand
 LINE_MIN, LINE_MAX = 6.0, 28.0    # where the run line may go
@@ -36,15 +35,11 @@ FACING = {"S03", "S04"}           # coins face the player
 
 
 def read_tables():
-    """The level names, read from the catalogue source so the two cannot drift apart."""
-    text = open(SPEC_TABLES, encoding="utf-8").read()
-    tables = {}
-    for diff, key in enumerate(["NameLevelEasybuf", "NameLevelMediumbuf", "NameLevelHardbuf"]):
-        body = re.search(key + r" = \{(.*?)\};", text, re.S).group(1)
-        names = re.findall(r'"([^"]*)"', body)
-        assert len(names) == 121 and names[120] == "", key
-        tables[diff] = names[:120]
-    return tables
+    """The level names of each difficulty in play order; a unit test holds the game's table to them."""
+    with open(LEVEL_NAMES, encoding="utf-8") as f:
+        names = [line.strip() for line in f if line.strip() and not line.startswith("#")]
+    assert len(names) == 360, "%s: %d names, not 360" % (LEVEL_NAMES, len(names))
+    return {diff: names[diff * 120:(diff + 1) * 120] for diff in range(3)}
 
 
 class RunLine:
@@ -268,10 +263,11 @@ def record_line(name, number, x, z, yaw):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--seed", type=int, default=20261223)
+    ap.add_argument("--out", default=os.path.join(ROOT, "assets"), help="the assets folder to write into")
     args = ap.parse_args()
     tables = read_tables()
     for diff in range(3):
-        folder = os.path.join(ROOT, "assets", "LevelTab", FOLDER[diff])
+        folder = os.path.join(args.out, "LevelTab", FOLDER[diff])
         os.makedirs(folder, exist_ok=True)
         for index, name in enumerate(tables[diff]):
             level = make_level(diff, index, args.seed)

@@ -10,8 +10,9 @@ Meshes are the engine's primitives around their centre: a unit box, sphere, cyli
 gem, a capsule half a unit wide and one tall, and a torus lying in the xz plane (outer radius
 0.5, tube 0.15 thick along y).
 
-Run from the repository root: tools/piecegen.py
+Run from the repository root: tools/piecegen.py [--out ASSETS_FOLDER]
 """
+import argparse
 import json
 import math
 import os
@@ -140,8 +141,8 @@ def pieces():
     return t
 
 
-def write(path, data):
-    full = os.path.join(ROOT, path + ".json")
+def write(root, path, data):
+    full = os.path.join(root, path + ".json")
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "w", encoding="utf-8") as f:
         text = json.dumps(data, indent=1)
@@ -151,11 +152,14 @@ def write(path, data):
 
 
 def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--out", default=ROOT, help="the assets folder to write into")
+    root = ap.parse_args().out
     for path, color in MATERIALS.items():
-        write(path, {"color": color})
+        write(root, path, {"color": color})
     for name, data in pieces().items():
         assert len(name) == 3, name
-        write("Fbx/" + name, data)
+        write(root, "Fbx/" + name, data)
 
 
 if __name__ == "__main__":

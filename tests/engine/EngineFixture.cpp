@@ -40,8 +40,6 @@ GLEANER_REGISTER(CoreInert) { c.Field("Value", &CoreInert::Value, platform::Acce
 
 void EngineFixture::SetUp() {
     Events().clear();
-    ASSERT_FALSE(scratch_.Path().empty());
-    dataDir = scratch_.Path();
 }
 
 void EngineFixture::TearDown() {
@@ -50,25 +48,13 @@ void EngineFixture::TearDown() {
 }
 
 engine::Engine& EngineFixture::Boot(const std::string& scene) {
-    engine.reset();
-    engine::EngineConfig config;
-    config.dataDir = dataDir;
-    config.assetsDir = GLEANER_TEST_ASSETS;
-    engine = std::make_unique<engine::Engine>(config);
-    EXPECT_TRUE(engine->Boot(scene)) << "scene " << scene;
+    EXPECT_TRUE(test_.Boot(scene)) << "scene " << scene;
     return *engine;
 }
 
-void EngineFixture::Frames(int count, float dt) {
-    for (int i = 0; i < count; ++i) engine->RunFrame(dt);
-}
+void EngineFixture::Frames(int count, float dt) { test_.Frames(count, dt); }
 
-std::vector<std::string> EngineFixture::Errors() const {
-    std::vector<std::string> out;
-    for (auto& l : engine->log().Lines())
-        if (l.error) out.push_back(l.text);
-    return out;
-}
+std::vector<std::string> EngineFixture::Errors() const { return test_.Errors(); }
 
 std::vector<std::string> EngineFixture::TakeEvents() {
     std::vector<std::string> out;
@@ -77,7 +63,7 @@ std::vector<std::string> EngineFixture::TakeEvents() {
 }
 
 CoreRecorder* EngineFixture::RecorderAt(std::string_view path) const {
-    platform::GameObject* o = engine->world().FindAny(path);
+    platform::GameObject* o = test_.At(path);
     return o ? o->GetComponent<CoreRecorder>() : nullptr;
 }
 

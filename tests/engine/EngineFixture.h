@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/app/Engine.h"
-#include "engine/files/DataFolder.h"
 #include "platform/scene.h"
+#include "support/TestEngine.h"
 
 namespace coretest {
 
@@ -78,9 +78,9 @@ protected:
     /// The recorder on the object at `path` (inactive ones too), or nullptr.
     CoreRecorder* RecorderAt(std::string_view path) const;
 
-    engine::ScratchFolder scratch_{"gleaner-core"};
-    std::filesystem::path dataDir;
-    std::unique_ptr<engine::Engine> engine;
+    testkit::TestEngine test_{"gleaner-core"};
+    std::filesystem::path dataDir = test_.DataDir();
+    std::unique_ptr<engine::Engine>& engine = test_.engine;
 };
 
 }  // namespace coretest

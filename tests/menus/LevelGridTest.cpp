@@ -5,26 +5,27 @@
 #include <string>
 
 #include "engine/app/Engine.h"
-#include "engine/files/DataFolder.h"
 #include "menus/LevelChallengeScript.h"
 #include "menus/MenuScript.h"
 #include "platform/ui.h"
+#include "support/TestEngine.h"
 
 namespace {
 
 // The shipped grid scene over a fresh store, opened for one difficulty with stored values.
 struct Grid {
-    engine::ScratchFolder dataDir{"gleaner-grid"};
-    std::unique_ptr<engine::Engine> game;
+    testkit::TestEngine test{"gleaner-grid"};
+    std::unique_ptr<engine::Engine>& game = test.engine;
 
     Grid(int difficulty, std::initializer_list<std::pair<const char*, int>> prefs) {
-        engine::EngineConfig config;
-        config.dataDir = dataDir.Path();
-        game = std::make_unique<engine::Engine>(config);
-        for (auto& [k, v] : prefs) game->prefs().Set(k, v);
-        EXPECT_TRUE(game->Boot("LevelChallengeD"));
+        testkit::TestEngine::Setup setup;
+        setup.assetsDir.clear();
+        setup.beforeBoot = [&](engine::Engine& e) {
+            for (auto& [k, v] : prefs) e.prefs().Set(k, v);
+        };
+        EXPECT_TRUE(test.Boot("LevelChallengeD", setup));
         MenuScript::SelDiff = difficulty;
-        game->RunFrame(1.0f / 60.0f);
+        test.Frames(1);
     }
     platform::Color NameColour(int cell) const {
         auto* o = game->world().FindAny("UiPanel/Canvas/LvCell" + std::to_string(cell) + "/StrName");

@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "engine/app/Engine.h"
-#include "engine/files/DataFolder.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/ui.h"
+#include "support/TestEngine.h"
 
 namespace {
 
@@ -14,15 +14,15 @@ namespace {
 // height: no button or switch of the play scene, shown or hidden, reaches into it.
 TEST(PlayScene, NoControlReachesIntoTheMiddleThirdOfTheScreen) {
     for (auto [w, h] : {std::pair{1080, 1920}, std::pair{540, 960}, std::pair{1125, 2436}, std::pair{1440, 2560}}) {
-        engine::ScratchFolder dir("gleaner-layout");
-        engine::EngineConfig config;
-        config.dataDir = dir.Path();
-        config.screenWidth = w;
-        config.screenHeight = h;
+        testkit::TestEngine test("gleaner-layout");
+        testkit::TestEngine::Setup setup;
+        setup.assetsDir.clear();
+        setup.width = w;
+        setup.height = h;
         {
-            engine::Engine game(config);
-            ASSERT_TRUE(game.Boot("MainGameD"));
-            game.RunFrame(1.0f / 60.0f);
+            ASSERT_TRUE(test.Boot("MainGameD", setup));
+            engine::Engine& game = *test.engine;
+            test.Frames(1);
             int controls = 0;
             std::function<void(platform::GameObject*)> visit = [&](platform::GameObject* o) {
                 if (o->GetComponent<platform::Button>() || o->GetComponent<platform::Toggle>()) {

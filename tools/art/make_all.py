@@ -13,12 +13,16 @@ import json
 import os
 import sys
 
+SYSTEM_PYTHON = "/usr/bin/python3"
 try:
     import PIL  # noqa: F401
 except ImportError:
-    # Debian's Pillow lives with the system interpreter; a private python3 may lack it.
-    if os.path.exists("/usr/bin/python3") and os.path.realpath(sys.executable) != "/usr/bin/python3":
-        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
+    # Debian's Pillow lives with the system interpreter; a private python3 may lack it. One
+    # restart at most: the mark in the environment stops a second one when that one lacks it too.
+    if (os.path.exists(SYSTEM_PYTHON) and not os.environ.get("GLEANER_ART_RESTARTED")
+            and os.path.realpath(sys.executable) != os.path.realpath(SYSTEM_PYTHON)):
+        os.environ["GLEANER_ART_RESTARTED"] = "1"
+        os.execv(SYSTEM_PYTHON, [SYSTEM_PYTHON] + sys.argv)
     raise SystemExit("Pillow is missing: apt-get install python3-pil (or scripts/deps --tools)")
 
 sys.dont_write_bytecode = True  # keep the tool folder clean
@@ -64,7 +68,7 @@ def materials():
     return out
 
 
-def write_readme(rows):
+def write_readme(rows, assets):
     lines = [
         "# Pictures, sounds and table materials",
         "",
@@ -89,7 +93,7 @@ def write_readme(rows):
     for path, fname, size, shows, used in rows:
         lines.append("| `%s` | `%s` | %s | %s | %s |" % (path, fname, size, shows.replace("|", "/"), used))
     lines.append("")
-    with open(os.path.join(ASSETS, "README.md"), "w", encoding="utf-8") as f:
+    with open(os.path.join(assets, "README.md"), "w", encoding="utf-8") as f:
         f.write("\n".join(lines))
 
 
@@ -112,12 +116,14 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--only", default="")
     ap.add_argument("--sheet", default="")
+    ap.add_argument("--out", default=ASSETS, help="the assets folder to write into")
     args = ap.parse_args()
+    assets = args.out
 
     rows, pngs = [], []
     for path, maker, shows, used in pictures.PICTURES:
         fname = path + ".png"
-        full = os.path.join(ASSETS, fname)
+        full = os.path.join(assets, fname)
         if args.only in path:
             artlib.save_png(maker(), full, STORED_SIZE.get(path))
             print("picture", fname)
@@ -130,7 +136,7 @@ def main():
         rows.append((path, fname, size, shows, used))
     for path, maker, shows, used in sounds.SOUNDS:
         fname = path + ".wav"
-        full = os.path.join(ASSETS, fname)
+        full = os.path.join(assets, fname)
         if args.only in path:
             os.makedirs(os.path.dirname(full), exist_ok=True)
             sounds.write_wav(full, maker())
@@ -141,14 +147,14 @@ def main():
         rows.append((path, fname, size, shows, used))
     for path, data, shows, used in materials():
         fname = path + ".json"
-        full = os.path.join(ASSETS, fname)
+        full = os.path.join(assets, fname)
         if args.only in path:
             os.makedirs(os.path.dirname(full), exist_ok=True)
             with open(full, "w") as f:
                 f.write(json.dumps(data, indent=1) + "\n")
             print("material", fname)
         rows.append((path, fname, "material", shows, used))
-    write_readme(rows)
+    write_readme(rows, assets)
     if args.sheet:
         contact_sheet(pngs, args.sheet)
 

@@ -6,7 +6,7 @@ import random
 
 from PIL import Image
 
-from artlib import (CREAM, DEEP, FONT_LATIN, GOLD, GOLD_DEEP, INK, LOOK, WHITE, Canvas, bubbles,
+from artlib import (DEEP, FONT_LATIN, GOLD, GOLD_DEEP, INK, LOOK, WHITE, Canvas, bubbles,
                     cjk_font_path, darker, draw_star, lighter, mix, rounded_star_mask,
                     sparkle_mask)
 

@@ -2,7 +2,7 @@
 """Writes the play scene assets/scenes/MainGameD.json and the bonus pop-up templates
 assets/BonusScore/BonusAdd*.json.
 
-Run from the repository root: python3 tools/scenes/make_maingame.py
+Run from the repository root: python3 tools/scenes/make_maingame.py [--out ASSETS_FOLDER]
 The play geometry: the board root at the origin, the track along +z over x 0..34, five table
 segments covering z -20..520, finish lines at z 300/400/500, the carrier starting at (17, 0, 0)
 with the controlled object at its origin. The display keeps its buttons out of the middle third
@@ -12,7 +12,7 @@ of the screen's height, so the first press and the drags can be made anywhere th
 import sys
 
 import scene_parts as parts
-from scene_parts import NAVY, WHITE, canvas, image, obj, rect, stretch, text, write
+from scene_parts import WHITE, assets_folder, canvas, image, obj, rect, stretch, text, write
 
 PLAY = "Scripts:PlayScript."
 
@@ -192,9 +192,10 @@ def bonus(points):
 
 
 def main():
-    write("assets/scenes/MainGameD.json", scene())
+    root = assets_folder()
+    write(root, "scenes/MainGameD.json", scene())
     for p in (100, 200, 300, 400, 500):
-        write("assets/BonusScore/BonusAdd%d.json" % p, bonus(p))
+        write(root, "BonusScore/BonusAdd%d.json" % p, bonus(p))
     return 0
 
 

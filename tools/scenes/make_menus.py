@@ -3,13 +3,13 @@
 assets/scenes/Menu.json, the level grid assets/scenes/LevelChallengeD.json and the step scene
 assets/scenes/Mid.json (no part of the game opens it; it passes on to "MainGame").
 
-Run from the repository root: python3 tools/scenes/make_menus.py
+Run from the repository root: python3 tools/scenes/make_menus.py [--out ASSETS_FOLDER]
 Laid out for a 1080x1920 portrait screen; every rectangle is anchored, so other sizes keep the
 arrangement. The start-up controller sits on its own root object because it is kept across
 scene loads: the title beside it must go when the menu opens.
 """
 
-from scene_parts import NAVY, WHITE, button, canvas, image, obj, rect, stretch, text, write
+from scene_parts import assets_folder, button, canvas, image, obj, rect, stretch, text, write
 
 CREAM = [0.99, 0.91, 0.82, 1]
 CANVAS = canvas()
@@ -78,9 +78,10 @@ def mid_scene():
 
 
 def main():
+    root = assets_folder()
     for name, data in (("Start", start_scene()), ("Menu", menu_scene()), ("LevelChallengeD", grid_scene()),
                        ("Mid", mid_scene())):
-        write("assets/scenes/%s.json" % name, data)
+        write(root, "scenes/%s.json" % name, data)
 
 
 if __name__ == "__main__":

@@ -2,10 +2,11 @@
 buttons, and writing a scene or template file. Interfaces are laid out at the phone's 1080x1920
 and scaled by their canvas to fit other screens."""
 
+import argparse
 import json
 import os
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+ASSETS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets"))
 WHITE = [1, 1, 1, 1]
 NAVY = [0.16, 0.18, 0.36, 1]
 DESIGN_SIZE = [1080, 1920, 0]
@@ -51,9 +52,16 @@ def button(name, picture, binding, anchor, pos, size=(180, 180)):
     return obj(name, [rect(anchor, pos, size), image(picture, raycast=True), {"type": "Button", "onClick": [binding]}])
 
 
-def write(rel, data):
-    """Writes `data` as JSON to the repository path `rel`."""
-    path = os.path.join(ROOT, rel)
+def assets_folder():
+    """The assets folder to write into: the repository's, or the one given with --out."""
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--out", default=ASSETS, help="the assets folder to write into")
+    return ap.parse_args().out
+
+
+def write(root, rel, data):
+    """Writes `data` as JSON to `rel` inside the assets folder `root`."""
+    path = os.path.join(root, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
         json.dump(data, f, indent=1)

@@ -37,6 +37,19 @@ void ResourceStore::FindRoot() {
     platform::LogError("no assets folder found; looked beside " + exe.string() + " and in " GLEANER_SOURCE_ASSETS);
 }
 
+std::vector<std::filesystem::path>& ResourceStore::FallbackRoots() {
+    static std::vector<std::filesystem::path> roots;
+    return roots;
+}
+
+void ResourceStore::AddFallbackRoot(std::filesystem::path root) { FallbackRoots().push_back(std::move(root)); }
+
+std::vector<std::filesystem::path> ResourceStore::Roots() const {
+    std::vector<std::filesystem::path> roots{root_};
+    roots.insert(roots.end(), FallbackRoots().begin(), FallbackRoots().end());
+    return roots;
+}
+
 bool ResourceStore::SafePath(std::string_view path) {
     if (path.empty() || path.front() == '/') return false;
     std::size_t start = 0;
@@ -58,8 +71,12 @@ std::string ResourceStore::FileName(std::string_view path, std::string_view exte
 bool ResourceStore::Exists(std::string_view path, std::string_view extension) const {
     if (extension == ".txt" && overrides_.count(path)) return true;
     if (!SafePath(path)) return false;
-    std::error_code ec;
-    return std::filesystem::is_regular_file(root_ / (std::string(path) + std::string(extension)), ec);
+    std::string file = std::string(path) + std::string(extension);
+    for (const auto& root : Roots()) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(root / file, ec)) return true;
+    }
+    return false;
 }
 
 std::optional<std::string> ResourceStore::Read(std::string_view path, std::string_view extension,
@@ -69,7 +86,9 @@ std::optional<std::string> ResourceStore::Read(std::string_view path, std::strin
         if (it != overrides_.end()) return it->second;
     }
     if (SafePath(path)) {
-        if (auto bytes = ReadWholeFile(root_ / (std::string(path) + std::string(extension)))) return bytes;
+        std::string file = std::string(path) + std::string(extension);
+        for (const auto& root : Roots())
+            if (auto bytes = ReadWholeFile(root / file)) return bytes;
     }
     if (logMissing) platform::LogError("missing resource: " + std::string(path) + std::string(extension));
     return std::nullopt;

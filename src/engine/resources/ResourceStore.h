@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -15,6 +16,9 @@ public:
     void FindRoot();
     void SetRoot(std::filesystem::path root) { root_ = std::move(root); }
     const std::filesystem::path& Root() const { return root_; }
+    /// Adds a folder that every store of this process searches after its root: test content,
+    /// which the game's own download leaves out. Call before the first read.
+    static void AddFallbackRoot(std::filesystem::path root);
     /// Replaces or adds the text resource `path` for this run only.
     void OverrideText(std::string path, std::string text) { overrides_[std::move(path)] = std::move(text); }
     /// The bytes of PATH + extension (".txt", ".json", ".png", ".wav"), or none; logs the miss when asked.
@@ -26,6 +30,9 @@ public:
 
 private:
     static bool SafePath(std::string_view path);
+    static std::vector<std::filesystem::path>& FallbackRoots();
+    /// The folders searched for a resource file, root first.
+    std::vector<std::filesystem::path> Roots() const;
     std::filesystem::path root_;
     std::map<std::string, std::string, std::less<>> overrides_;
 };

@@ -28,13 +28,9 @@ void EventRecorder::OnCollisionEnter(const platform::Collision& collision) {
 
 void PhysicsTest::SetUp() {
     EventRecorder::Events.clear();
-    engine::EngineConfig config;
-    config.dataDir = scratch_.Path();
-    config.screenWidth = 1080;
-    config.screenHeight = 1920;
-    config.logSink = [](const engine::LogLine&) {};
-    engine_ = std::make_unique<engine::Engine>(config);
-    ASSERT_TRUE(engine_->Boot("EngineTestEmpty"));
+    testkit::TestEngine::Setup setup;
+    setup.quiet = true;
+    ASSERT_TRUE(test_.Boot("EngineTestEmpty", setup));
 }
 
 void PhysicsTest::TearDown() {
@@ -56,15 +52,8 @@ platform::GameObject* PhysicsTest::Box(const std::string& name, const Shape& s) 
     return o;
 }
 
-void PhysicsTest::Step(int n) {
-    for (int i = 0; i < n; ++i) engine_->RunFrame(engine::Engine::kFixedStep);
-}
+void PhysicsTest::Step(int n) { test_.Frames(n, engine::Engine::kFixedStep); }
 
-std::vector<std::string> PhysicsTest::Errors() const {
-    std::vector<std::string> out;
-    for (auto& l : engine_->log().Lines())
-        if (l.error) out.push_back(l.text);
-    return out;
-}
+std::vector<std::string> PhysicsTest::Errors() const { return test_.Errors(); }
 
 }  // namespace physics_test

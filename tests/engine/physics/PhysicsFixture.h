@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/app/Engine.h"
-#include "engine/files/DataFolder.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
+#include "support/TestEngine.h"
 
 namespace physics_test {
 
@@ -53,8 +53,8 @@ protected:
     /// Lines the engine logged as errors.
     std::vector<std::string> Errors() const;
 
-    engine::ScratchFolder scratch_{"gleaner-physics"};
-    std::unique_ptr<engine::Engine> engine_;
+    testkit::TestEngine test_{"gleaner-physics"};
+    std::unique_ptr<engine::Engine>& engine_ = test_.engine;
 };
 
 }  // namespace physics_test

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/EngineFixture.h"
+#include "engine/files/DataFolder.h"
+#include "engine/resources/ResourceStore.h"
 #include "platform/resources.h"
 
 namespace coretest {
@@ -50,8 +52,26 @@ TEST_F(Resources, PathsThatLeaveTheAssetsFolderFindNothing) {
 TEST(ResourceRoot, FoundFromTheBinaryWithoutBeingTold) {
     engine::ResourceStore store;
     store.FindRoot();
-    EXPECT_TRUE(std::filesystem::is_regular_file(store.Root() / "scenes" / "EngineTest.json")) << store.Root();
-    EXPECT_TRUE(store.Read("scenes/EngineTest", ".json"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(store.Root() / "scenes" / "Start.json")) << store.Root();
+    EXPECT_TRUE(store.Read("scenes/Start", ".json"));
+}
+
+// The engine's test scenes are out of the game's folder and yet found, after the game's own
+// files: a test file never shadows a game file of the same path.
+TEST(ResourceRoot, TestContentIsFoundAfterTheGameFolder) {
+    engine::ResourceStore shipped;
+    shipped.FindRoot();
+    EXPECT_FALSE(std::filesystem::exists(shipped.Root() / "scenes" / "EngineTest.json"));
+    EXPECT_TRUE(shipped.Read("scenes/EngineTest", ".json"));
+    EXPECT_TRUE(shipped.Exists("EngineTest/Probe", ".json"));
+
+    engine::ScratchFolder game("gleaner-resources");
+    std::filesystem::create_directories(game.Path() / "Core");
+    ASSERT_TRUE(engine::WriteFileAtomically(game.Path() / "Core" / "Note.txt", "the game's own\n"));
+    engine::ResourceStore store;
+    store.SetRoot(game.Path());
+    EXPECT_EQ(store.Read("Core/Note", ".txt"), "the game's own\n");
+    EXPECT_EQ(store.Read("Core/Spawn", ".json"), engine::ReadWholeFile(GLEANER_TEST_ASSETS "/Core/Spawn.json"));
 }
 
 }  // namespace

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/app/Engine.h"
-#include "engine/files/DataFolder.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/ui.h"
+#include "support/TestEngine.h"
 
 namespace uitest {
 
@@ -22,18 +22,12 @@ protected:
     static constexpr int kWidth = 1000, kHeight = 2000;
 
     void SetUp() override {
-        engine::EngineConfig config;
-        config.dataDir = scratch_.Path();
-        config.assetsDir = GLEANER_TEST_ASSETS;
-        config.screenWidth = kWidth;
-        config.screenHeight = kHeight;
-        engine = std::make_unique<engine::Engine>(config);
-        ASSERT_TRUE(engine->Boot("PlayBench"));
+        testkit::TestEngine::Setup setup;
+        setup.width = kWidth;
+        setup.height = kHeight;
+        ASSERT_TRUE(test_.Boot("PlayBench", setup));
         canvas = platform::CreateObject("Canvas");
         canvas->AddComponent<platform::Canvas>();
-    }
-    void TearDown() override {
-        engine.reset();
     }
 
     /// A child of `parent` with a rectangle layout: anchors, pivot, anchored position and size.
@@ -63,9 +57,7 @@ protected:
         return b;
     }
 
-    void Frames(int count, float dt = 1.0f / 60.0f) {
-        for (int i = 0; i < count; ++i) engine->RunFrame(dt);
-    }
+    void Frames(int count, float dt = 1.0f / 60.0f) { test_.Frames(count, dt); }
     /// Pressed on one frame at `from`, released on the next at `to`.
     void Tap(platform::Vec3 from, platform::Vec3 to) {
         engine->input().PointerDown(0, from.x, from.y);
@@ -75,15 +67,10 @@ protected:
     }
     void Tap(platform::Vec3 at) { Tap(at, at); }
     engine::UiSystem& Ui() { return *engine->GetService<engine::UiSystem>(); }
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> out;
-        for (auto& l : engine->log().Lines())
-            if (l.error) out.push_back(l.text);
-        return out;
-    }
+    std::vector<std::string> Errors() const { return test_.Errors(); }
 
-    engine::ScratchFolder scratch_{"gleaner-ui"};  // first, so that it goes after the engine
-    std::unique_ptr<engine::Engine> engine;
+    testkit::TestEngine test_{"gleaner-ui"};
+    std::unique_ptr<engine::Engine>& engine = test_.engine;
     platform::GameObject* canvas = nullptr;
     std::vector<std::string> presses;
 };

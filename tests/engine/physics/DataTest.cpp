@@ -1,43 +1,26 @@
 // Colliders and bodies from scene and template files, bad values among them. Numbers too large
 // for a float (1e39) stand for the non-finite values JSON cannot write.
 
-#include <fstream>
-
 #include "engine/physics/PhysicsFixture.h"
+#include "support/TestEngine.h"
 
 namespace physics_test {
 namespace {
 
 class PhysicsDataTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::filesystem::create_directories(root_ / "assets" / "scenes");
-        std::filesystem::create_directories(root_ / "assets" / "Bits");
-        std::filesystem::create_directories(root_ / "data");
-    }
-    void TearDown() override {
-        engine_.reset();
-    }
-    void Write(const std::string& path, const std::string& text) { std::ofstream(root_ / "assets" / path) << text; }
+    void Write(const std::string& path, const std::string& text) { test_.WriteAsset(path, text); }
     bool Boot(const std::string& scene) {
-        engine::EngineConfig config;
-        config.dataDir = root_ / "data";
-        config.assetsDir = root_ / "assets";
-        config.logSink = [](const engine::LogLine&) {};
-        engine_ = std::make_unique<engine::Engine>(config);
-        return engine_->Boot(scene);
+        testkit::TestEngine::Setup setup;
+        setup.assetsDir = test_.ScratchAssets();
+        setup.quiet = true;
+        return test_.Boot(scene, setup);
     }
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> out;
-        for (auto& l : engine_->log().Lines())
-            if (l.error) out.push_back(l.text);
-        return out;
-    }
+    std::vector<std::string> Errors() const { return test_.Errors(); }
     static std::string File(const std::string& path) { return "assets/" + path; }
 
-    engine::ScratchFolder scratch_{"gleaner-physics-data"};
-    const std::filesystem::path& root_ = scratch_.Path();
-    std::unique_ptr<engine::Engine> engine_;
+    testkit::TestEngine test_{"gleaner-physics-data"};
+    std::unique_ptr<engine::Engine>& engine_ = test_.engine;
 };
 
 // Each bad value is reported with file and object, only that component is left out, and the

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +49,21 @@ TEST(TableName, EveryTableNamesItsLevelsInOrderOnce) {
         EXPECT_EQ((*t.names)[120], "");
     }
     EXPECT_EQ(designs.size(), 360u);
+}
+
+// The level generator names its files from tools/level_names.txt: a name that differs here
+// would be a level the game looks for and never finds.
+TEST(TableName, HoldsTheNamesTheLevelGeneratorWrites) {
+    std::ifstream in(GLEANER_SOURCE_DIR "/tools/level_names.txt");
+    ASSERT_TRUE(in) << "tools/level_names.txt is missing";
+    std::vector<std::string> names;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#') names.push_back(line);
+    ASSERT_EQ(names.size(), 360u);
+    const std::array<std::string, 121>* tables[] = {&TableName::NameLevelEasybuf, &TableName::NameLevelMediumbuf,
+                                                    &TableName::NameLevelHardbuf};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ((*tables[i / 120])[i % 120], names[i]) << "tools/level_names.txt line " << i + 4;
 }
 
 }  // namespace

@@ -7,29 +7,25 @@
 #include <memory>
 
 #include "engine/app/Engine.h"
-#include "engine/files/DataFolder.h"
 #include "levels/LevelRecords.h"
 #include "levels/MakeCube.h"
 #include "levels/TableName.h"
 #include "menus/MenuScript.h"
 #include "platform/resources.h"
+#include "support/TestEngine.h"
 
 namespace {
 
 class BoardBuild : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::EngineConfig config;
-        config.dataDir = dataDir.Path();
-        engine = std::make_unique<engine::Engine>(config);
-        ASSERT_TRUE(engine->Boot("BoardTest"));
-        engine->RunFrame(1.0f / 60.0f);
+        testkit::TestEngine::Setup setup;
+        setup.assetsDir.clear();  // the shipped levels, found as the game finds them
+        ASSERT_TRUE(test_.Boot("BoardTest", setup));
+        test_.Frames(1);
     }
-    void TearDown() override {
-        engine.reset();
-    }
-    engine::ScratchFolder dataDir{"gleaner-board"};
-    std::unique_ptr<engine::Engine> engine;
+    testkit::TestEngine test_{"gleaner-board"};
+    std::unique_ptr<engine::Engine>& engine = test_.engine;
 };
 
 TEST_F(BoardBuild, EveryShippedLevelBuilds) {

@@ -1,4 +1,4 @@
-#include "engine/audio/AudioProbe.h"
+#include "engine/probe/AudioProbe.h"
 
 #include "platform/audio.h"
 #include <algorithm>
