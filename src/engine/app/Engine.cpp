@@ -84,6 +84,8 @@ void Engine::MakeCurrent() {
 bool Engine::Boot(const std::string& scene) {
     MakeCurrent();
     Registry::Instance().RestoreStatics();
+    localTime_ = LocalTime();
+    localTimeSetAt_ = 0;
     timeSinceStart = 0;
     timeScale = 1;
     fixedAccumulator_ = 0;
@@ -120,6 +122,16 @@ void Engine::SetBackground(bool bg) {
     for (auto& s : services_) s->Background(bg);
     // Going to the background is where a phone may end the process: save now.
     if (bg) prefs_.SaveIfChanged();
+}
+
+void Engine::SetLocalTime(const platform::DateTime& now) {
+    localTime_ = now;
+    localTimeSetAt_ = timeSinceStart;
+}
+
+std::optional<platform::DateTime> Engine::LocalTime() const {
+    if (!localTime_) return std::nullopt;
+    return localTime_->Plus(timeSinceStart - localTimeSetAt_);
 }
 
 void Engine::RunFrame(float realSeconds) {

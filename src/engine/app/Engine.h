@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/log/LogBook.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/resources/ResourceStore.h"
+#include "platform/clock.h"
 
 namespace engine {
 
@@ -55,6 +57,10 @@ public:
                                       const platform::Quat& rotation, platform::GameObject* parent);
     /// The application went to the background or came back; services are told.
     void SetBackground(bool background);
+    /// From now on the local date-time reads `now`, running on with game time (scenarios).
+    void SetLocalTime(const platform::DateTime& now);
+    /// The local date-time set by SetLocalTime, moved on by the game time since; none when never set.
+    std::optional<platform::DateTime> LocalTime() const;
 
     template <class T>
     T* GetService() const {
@@ -100,6 +106,8 @@ private:
     double fixedAccumulator_ = 0;
     std::string activeScene_;
     std::string pendingScene_;
+    std::optional<platform::DateTime> localTime_;
+    double localTimeSetAt_ = 0;
 };
 
 }  // namespace engine

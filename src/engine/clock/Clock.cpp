@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "engine/app/Engine.h"
 #include "platform/clock.h"
 
 namespace engine {
@@ -69,6 +70,8 @@ DateTime DateTime::Plus(double seconds) const {
 }
 
 DateTime Now() {
+    if (auto* e = engine::Engine::Current())
+        if (auto set = e->LocalTime()) return *set;
     auto now = std::chrono::system_clock::now();
     std::time_t secs = std::chrono::system_clock::to_time_t(now);
     std::tm t{};

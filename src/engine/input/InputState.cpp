@@ -58,7 +58,14 @@ void InputState::BeginFrame() {
             t.phase = platform::TouchPhase::Stationary;
             t.deltaPosition = {};
         }
+    // What was held when a full-screen cover came up is let go without a release the game sees.
+    if (shield_ && shield_->CoversAll()) {
+        held_.fill(false);
+        keyHeld_.fill(false);
+        touches_.clear();
+    }
     for (auto& e : queue_) {
+        if (shield_ && Shielded(e)) continue;
         switch (e.kind) {
             case Event::Down:
                 if (!Valid(e.button)) break;
@@ -88,6 +95,44 @@ void InputState::BeginFrame() {
         }
     }
     queue_.clear();
+}
+
+bool InputState::Shielded(const Event& e) {
+    const bool all = shield_->CoversAll();
+    switch (e.kind) {
+        case Event::Down:
+            if (e.button != 0) return all;
+            if (!all && !shield_->Covers(e.at)) return false;
+            shieldPointer_ = true;
+            shield_->Press(e.at);
+            return true;
+        case Event::Move: return all || shieldPointer_;
+        case Event::Up:
+            if (e.button != 0 || !shieldPointer_) return all;
+            shieldPointer_ = false;
+            shield_->Release(e.at);
+            return true;
+        case Event::Touches:
+            if (shieldTouch_) {
+                if (e.touches.empty()) {
+                    shieldTouch_ = false;
+                    shield_->Release(shieldTouchAt_);
+                } else {
+                    shieldTouchAt_ = e.touches[0];
+                }
+                return true;
+            }
+            if (touches_.empty() && !e.touches.empty() && (all || shield_->Covers(e.touches[0]))) {
+                shieldTouch_ = true;
+                shieldTouchAt_ = e.touches[0];
+                shield_->Press(e.touches[0]);
+                return true;
+            }
+            return all;
+        case Event::KeyDown:
+        case Event::KeyUp: return all;
+    }
+    return false;
 }
 
 int InputState::TouchCount() const {

@@ -9,6 +9,19 @@
 
 namespace engine {
 
+/// Something drawn over the game that takes presses before it does (an ad on screen).
+class InputShield {
+public:
+    virtual ~InputShield() = default;
+    /// Whether it covers the whole screen: the game then gets no pointer, touch or key input.
+    virtual bool CoversAll() const = 0;
+    /// Whether a press at `at` (pixels) lands on it.
+    virtual bool Covers(const platform::Vec3& at) const = 0;
+    /// A press that landed on it went down, and later came up, at `at`.
+    virtual void Press(const platform::Vec3& at) = 0;
+    virtual void Release(const platform::Vec3& at) = 0;
+};
+
 class InputState {
 public:
     static constexpr int kButtons = 3;
@@ -39,6 +52,8 @@ public:
     bool KeyWentUp(platform::Key k) const { return keyUp_[Index(k)]; }
     bool KeyHeld(platform::Key k) const { return keyHeld_[Index(k)]; }
     bool multiTouch = true;
+    /// Takes input before the game from now on; nullptr for none. Not owned.
+    void SetShield(InputShield* shield) { shield_ = shield; }
 
 private:
     struct Event {
@@ -51,6 +66,8 @@ private:
     static bool Valid(int b) { return b >= 0 && b < kButtons; }
     static int Index(platform::Key k) { return static_cast<int>(k); }
     void ApplyTouches(const std::vector<platform::Vec3>& points);
+    /// Whether the shield takes `e` (the game then never sees it).
+    bool Shielded(const Event& e);
 
     std::vector<Event> queue_;
     std::array<bool, kButtons> down_{}, up_{}, held_{};
@@ -58,6 +75,10 @@ private:
     std::vector<platform::Touch> touches_;
     std::array<bool, kKeys> keyDown_{}, keyUp_{}, keyHeld_{};
     std::vector<platform::Key> keyEvents_;
+    InputShield* shield_ = nullptr;
+    bool shieldPointer_ = false;  // pointer button 0 went down on the shield and is still held
+    bool shieldTouch_ = false;    // likewise the first touch
+    platform::Vec3 shieldTouchAt_;
 };
 
 InputState* CurrentInput();

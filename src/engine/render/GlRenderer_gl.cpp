@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/app/Engine.h"
+#include "engine/ads/AdNetwork.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderService.h"
 #include "engine/ui/FontAtlas.h"
@@ -246,7 +247,9 @@ public:
 
         // The interface goes over the whole scene.
         glDisable(GL_DEPTH_TEST);
-        if (auto* ui = engine.GetService<UiSystem>()) DrawInterface(*render, *ui, width, height);
+        if (auto* ui = engine.GetService<UiSystem>()) DrawInterface(*render, ui->DrawList(), width, height);
+        // The ad network's banner and cards sit over the game's interface.
+        if (auto* ads = engine.GetService<AdNetwork>()) DrawInterface(*render, ads->DrawList(width, height), width, height);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -320,13 +323,13 @@ private:
     }
 
     // Canvas graphics in their order; neighbours that share a texture and a clip go in one draw.
-    void DrawInterface(RenderService& render, UiSystem& ui, int width, int height) {
+    void DrawInterface(RenderService& render, const std::vector<UiDrawItem>& items, int width, int height) {
         const Mat4 pixels = Mat4::Pixels(static_cast<float>(width), static_cast<float>(height));
         glUseProgram(uiProgram_);
         int mode = -1;
         GLuint texture = 0;
         std::optional<ScreenRect> clip;
-        for (const UiDrawItem& item : ui.DrawList()) {
+        for (const UiDrawItem& item : items) {
             int m = item.text ? 2 : item.picture.empty() ? 0 : 1;
             GLuint t = m == 2 ? Font() : m == 1 ? Texture(render, item.picture) : 0;
             std::optional<ScreenRect> c = item.graphic ? ClipOf(item.graphic->Object()) : std::nullopt;
