@@ -1,5 +1,6 @@
 #include "menus/StartScript.h"
 
+#include "ads/ConsentScript.h"
 #include "platform/app.h"
 #include "platform/scenes.h"
 
@@ -13,11 +14,11 @@ bool StartScript::RewarShowFlag = false;
 bool StartScript::RewarReloadFlag = false;
 bool StartScript::RewarCloseFlag = false;
 
-// Identifiers in the simulated ad network's own test format: nothing leaves the machine.
-std::string StartScript::APPID = "sim-app~gleaner";
-std::string StartScript::AD_BANNER_ID = "sim-unit/banner";
-std::string StartScript::AD_INTER_ID = "sim-unit/interstitial";
-std::string StartScript::AD_OPEN_ID = "sim-unit/appopen";
+// Test units of the ad network the game is built against: nothing real is ever served.
+std::string StartScript::APPID = "gleaner-test~app";
+std::string StartScript::AD_BANNER_ID = "gleaner-test/banner";
+std::string StartScript::AD_INTER_ID = "gleaner-test/interstitial";
+std::string StartScript::AD_OPEN_ID = "gleaner-test/app-open";
 std::string StartScript::AD_REWARD_ID = "";
 bool StartScript::InterstitialLoadedFlag = false;
 bool StartScript::ReqInterstitialFlag = false;
@@ -34,7 +35,10 @@ GLEANER_REGISTER(StartScript) {
     GLEANER_PUBLIC(OnAdLoadedEvent, OnAdFailedToLoadEvent, OnAdOpeningEvent, OnAdClosedEvent, OnAdFailedToShowEvent,
                    OnUserEarnedRewardEvent, OnAdLeavingApplicationEvent);
     GLEANER_PRIVATE(TEST_ID, StepTime, StepCount, StartTime, ReqOpenAdTime);
-    GLEANER_OPERATIONS(LoadUmpScene);
+    GLEANER_OPERATIONS(LoadUmpScene, RequestBannerAd, DestroyBannerAd, RequestAndLoadInterstitialAd, ShowInterstitialAd,
+                       DestroyInterstitialAd, RequestAndLoadRewardedAd, ShowRewardedAd,
+                       RequestAndLoadRewardedInterstitialAd, ShowRewardedInterstitialAd, RequestAndLoadAppOpenAd,
+                       DestroyAppOpenAd, ShowAppOpenAd, OpenAdInspector);
 }
 
 void StartScript::OnCreate() {
@@ -46,6 +50,21 @@ void StartScript::OnCreate() {
 }
 
 void StartScript::OnFirstFrame() {
+    namespace ads = platform::ads;
+    ads::SetiOSAppPauseOnBackground(true);
+    ads::RequestConfiguration configuration;
+    configuration.tagForChildDirectedTreatment = ads::TagForChildDirectedTreatment::Unspecified;
+    configuration.testDeviceIds = {"SIMULATOR", TEST_ID};
+    ads::SetRequestConfiguration(configuration);
+    // The player's choice of the consent scene goes with every request from the first one on.
+    ads::SetPersonalisedAds(ConsentScript::PersonalisedChosen());
+    platform::ComponentRef<StartScript> self(this);
+    ads::Initialize([self](const ads::InitializationStatus& status) {
+        if (auto* s = self.Get()) s->HandleInitCompleteAction(status);
+    });
+    ads::SubscribeAppStateChanged([self](ads::AppState state) {
+        if (auto* s = self.Get()) s->OnAppStateChanged(state);
+    });
     RewardStatus = ST_NONE;
     ReqOpenAdTime = 1.5f;
 }
@@ -59,11 +78,9 @@ void StartScript::OnFrame() {
         ReqOpenAdTime -= platform::DeltaTime();
         if (ReqOpenAdTime <= 0) RequestAndLoadAppOpenAd();
     }
+    RunRequests();
 }
 
 void StartScript::LoadUmpScene() { platform::LoadScene("ConsentScene"); }
 
 void StartScript::Start1() { platform::LoadScene("Menu"); }
-
-// The ad network is not wired in yet; the countdown already keeps its time.
-void StartScript::RequestAndLoadAppOpenAd() {}

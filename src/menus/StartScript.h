@@ -1,10 +1,15 @@
 #pragma once
-// The start-up controller, kept across scene loads, that later runs the advertising.
-// Its statics are the language flag and the request flags other scenes raise to ask it for work.
+// The start-up controller, kept across scene loads, that runs the advertising: it sets the ads
+// SDK up, takes the request flags other scenes raise, one per frame, and owns every ad handle.
+// Its advertising operations live in src/ads/StartScriptAds.cpp.
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/ads.h"
+#include "platform/clock.h"
 #include "platform/scene.h"
 
 class StartScript : public platform::Behaviour {
@@ -64,17 +69,80 @@ class StartScript : public platform::Behaviour {
     void OnFirstFrame() override;
     void OnFrame() override;
 
-    /// Loads the consent scene "ConsentScene"; no part of the game calls it, a control may.
+    /// Loads the consent scene "ConsentScene"; the main menu's consent button calls it.
     void LoadUmpScene();
+
+    // ---- Advertising ----
+    /// The log texts of one full-screen format, event by event.
+    struct FormatTexts;
+    /// Destroys the banner and loads a new one along the bottom of the screen.
+    void RequestBannerAd();
+    /// Destroys the banner if there is one.
+    void DestroyBannerAd();
+    /// Destroys the interstitial if there is one and loads a new one.
+    void RequestAndLoadInterstitialAd();
+    /// Shows the interstitial if the SDK says it can be shown.
+    void ShowInterstitialAd();
+    /// Destroys the interstitial if there is one.
+    void DestroyInterstitialAd();
+    /// Loads a rewarded ad (the previous one is not destroyed).
+    void RequestAndLoadRewardedAd();
+    /// Shows the rewarded ad, or logs that none has loaded.
+    void ShowRewardedAd();
+    /// Loads a rewarded interstitial from the sample unit (the previous one is not destroyed).
+    void RequestAndLoadRewardedInterstitialAd();
+    /// Shows the rewarded interstitial, or logs that none has loaded.
+    void ShowRewardedInterstitialAd();
+    /// Whether an app-open ad is loaded and less than APPOPEN_TIMEOUT old.
+    bool IsAppOpenAdAvailable() const;
+    /// The SDK's application state notice: logs it and queues the foreground handling.
+    void OnAppStateChanged(platform::ads::AppState state);
+    /// Destroys and forgets the app-open ad, then loads a new one.
+    void RequestAndLoadAppOpenAd();
+    /// Destroys the app-open ad and forgets it.
+    void DestroyAppOpenAd();
+    /// Shows the app-open ad if it is available.
+    void ShowAppOpenAd();
+    /// Opens the SDK's ad inspector.
+    void OpenAdInspector();
 
 private:
     /// Loads the main menu; called once, when the start-up countdown runs out.
     void Start1();
-    /// Asks for an app-open ad; the advertising controller does the asking.
-    void RequestAndLoadAppOpenAd();
+    /// Takes the first raised request flag while idle, then runs the current step.
+    void RunRequests();
+    /// Clears the reward result.
+    void ClearReward();
+    /// A plain ad request.
+    platform::ads::AdRequest CreateAdRequest() const;
+    /// Writes `text` to the engine log.
+    void PrintStatus(const std::string& text) const;
+    /// The SDK's initialisation completion; nothing waits for it.
+    void HandleInitCompleteAction(const platform::ads::InitializationStatus& status);
+    /// Attaches the six logging handlers of a full-screen ad; `texts` holds its format's texts.
+    void AttachEvents(platform::ads::FullScreenEvents& events, const FormatTexts& texts);
+    /// The load callback of a format: logs, stores the ad in `field` and attaches its events.
+    template <class Ad>
+    platform::ads::LoadCallback<Ad> OnLoad(std::shared_ptr<Ad> StartScript::*field, const FormatTexts& texts);
+    /// Invokes an event hook's listeners.
+    void Invoke(const std::vector<std::string>& hook);
 
     /// An extra test-device identifier; never changed.
     std::string TEST_ID;
+    /// The current banner, or none.
+    std::shared_ptr<platform::ads::BannerView> bannerView;
+    /// The last interstitial that loaded, or none.
+    std::shared_ptr<platform::ads::InterstitialAd> interstitialAd;
+    /// The last rewarded ad that loaded, or none.
+    std::shared_ptr<platform::ads::RewardedAd> rewardedAd;
+    /// The last rewarded interstitial that loaded, or none.
+    std::shared_ptr<platform::ads::RewardedInterstitialAd> rewardedInterstitialAd;
+    /// The current app-open ad, or none.
+    std::shared_ptr<platform::ads::AppOpenAd> appOpenAd;
+    /// From this local date-time the loaded app-open ad is no longer shown.
+    platform::DateTime appOpenExpireTime;
+    /// Age at which an app-open ad expires, seconds: 4 hours.
+    double APPOPEN_TIMEOUT = 4 * 60 * 60;
     /// Wait timer of the request step machine, seconds.
     float StepTime = 0;
     /// Step of the request step machine; 0 idle.

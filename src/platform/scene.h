@@ -267,6 +267,9 @@ void Destroy(GameObject* object, float delaySeconds);
 void KeepAcrossLoads(GameObject* object);
 /// Calls the operation registered as `name` on every behaviour of `object`; no receiver is fine.
 void SendMessage(GameObject* object, std::string_view name, int argument = 0);
+/// Calls each listener "OBJECT/PATH:Class.Operation:INT" of an event hook on `owner`, as a
+/// button's press does; a listener that names nothing is logged and skipped.
+void InvokeListeners(const std::vector<std::string>& listeners, const GameObject& owner);
 /// First active behaviour or component of registered class name `typeName`, or nullptr.
 Component* FindComponentOfType(std::string_view typeName);
 /// Every root object of the scene in order.

@@ -6,6 +6,7 @@
 
 #include "app/FrontEnd.h"
 #include "app/headless/AutoplayBot.h"
+#include "engine/ads/AdNetwork.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Registry.h"
 #include "engine/ui/UiSystem.h"
@@ -58,7 +59,19 @@ public:
     bool Boot() { return game_->Boot(); }
 
     void Frame() {
+        CloseAd();
         bot_.BeforeFrame(*game_, kFrame);
+        game_->RunFrame(kFrame);
+    }
+
+    /// A player closes a full-screen ad at once: a tap on its close button, over two frames.
+    void CloseAd() {
+        auto* ads = game_->GetService<engine::AdNetwork>();
+        if (!ads || !ads->FullScreenShown()) return;
+        platform::Vec3 at = engine::AdNetwork::CloseButtonRect(game_->screenWidth, game_->screenHeight).Center();
+        game_->input().PointerDown(0, at.x, at.y);
+        game_->RunFrame(kFrame);
+        game_->input().PointerUp(0, at.x, at.y);
         game_->RunFrame(kFrame);
     }
 

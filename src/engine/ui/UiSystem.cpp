@@ -306,6 +306,44 @@ bool ParseBinding(const std::string& text, Binding& out, std::string& why) {
     return true;
 }
 
+void RunBindings(const std::vector<std::string>& bindings, platform::ObjectRef self, std::string_view who) {
+    auto* world = World::Current();
+    if (!world) return;
+    for (auto& text : bindings) {
+        auto fail = [&](const std::string& why) {
+            platform::LogError(std::string(who) + " on '" + (self ? self->Path() : std::string("?")) + "': binding '" +
+                               text + "': " + why);
+        };
+        Binding b;
+        std::string why;
+        if (!ParseBinding(text, b, why)) {
+            fail(why);
+            continue;
+        }
+        GameObject* target = world->FindAny(b.path);
+        if (!target && self) {
+            GameObject* root = self.Get();
+            while (root->Parent()) root = root->Parent();
+            target = root->Name() == b.path ? root : root->FindChild(b.path);
+        }
+        if (!target) {
+            fail("no object at '" + b.path + "'");
+            continue;
+        }
+        Component* receiver = nullptr;
+        for (auto& c : target->Components())
+            if (c->TypeName() == b.className) {
+                receiver = c.get();
+                break;
+            }
+        if (!receiver) {
+            fail("'" + b.path + "' has no " + b.className);
+            continue;
+        }
+        platform::FindClass(b.className)->Operation(b.operation)->call(*receiver, b.argument);
+    }
+}
+
 bool UiSystem::CheckBindings(const platform::Button& button, const std::string& file) {
     bool ok = true;
     auto* world = World::Current();
@@ -337,6 +375,11 @@ bool Has(GuiEventType type, Key key) {
 }  // namespace
 
 const std::vector<GuiEvent>& GuiEvents() { return Events(); }
+
+void InvokeListeners(const std::vector<std::string>& listeners, const GameObject& owner) {
+    auto copy = listeners;  // a listener may change the list's owner
+    engine::RunBindings(copy, owner.Ref(), "Event hook");
+}
 bool GuiKeyDown(Key key) { return Has(GuiEventType::KeyDown, key); }
 bool GuiKeyUp(Key key) { return Has(GuiEventType::KeyUp, key); }
 

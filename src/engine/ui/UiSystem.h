@@ -98,5 +98,7 @@ struct Binding {
 };
 /// Parses a binding; false with `why` set when it is malformed or names an unknown class or operation.
 bool ParseBinding(const std::string& text, Binding& out, std::string& why);
+/// Calls each binding; `self` (which may be gone) and `who` name the caller in the log of a bad one.
+void RunBindings(const std::vector<std::string>& bindings, platform::ObjectRef self, std::string_view who);
 
 }  // namespace engine

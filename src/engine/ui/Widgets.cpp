@@ -269,43 +269,10 @@ void Button::RemoveAllListeners() { listeners_.clear(); }
 Image* Button::TargetImage() const { return Object().GetComponent<Image>(); }
 
 void Button::Press() {
-    auto* world = engine::World::Current();
-    if (!world) return;
     // Copies: a listener may add listeners or remove this button's object.
     auto bindings = onClick;
     auto listeners = listeners_;
-    ObjectRef self = Object().Ref();
-    for (auto& text : bindings) {
-        engine::Binding b;
-        std::string why;
-        if (!engine::ParseBinding(text, b, why)) {
-            LogError("Button on '" + (self ? self->Path() : std::string("?")) + "': binding '" + text + "': " + why);
-            continue;
-        }
-        GameObject* target = world->FindAny(b.path);
-        if (!target && self) {
-            GameObject* root = self.Get();
-            while (root->Parent()) root = root->Parent();
-            target = root->Name() == b.path ? root : root->FindChild(b.path);
-        }
-        if (!target) {
-            LogError("Button on '" + (self ? self->Path() : std::string("?")) + "': binding '" + text +
-                     "': no object at '" + b.path + "'");
-            continue;
-        }
-        Component* receiver = nullptr;
-        for (auto& c : target->Components())
-            if (c->TypeName() == b.className) {
-                receiver = c.get();
-                break;
-            }
-        if (!receiver) {
-            LogError("Button on '" + (self ? self->Path() : std::string("?")) + "': binding '" + text + "': '" +
-                     b.path + "' has no " + b.className);
-            continue;
-        }
-        FindClass(b.className)->Operation(b.operation)->call(*receiver, b.argument);
-    }
+    engine::RunBindings(bindings, Object().Ref(), "Button");
     for (auto& l : listeners) l();
 }
 
