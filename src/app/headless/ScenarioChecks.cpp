@@ -4,6 +4,7 @@
 
 #include "app/headless/ScenarioLookup.h"
 #include "app/headless/ScenarioRunner.h"
+#include "engine/ads/AdNetwork.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Registry.h"
@@ -204,6 +205,26 @@ Outcome ScenarioRunner::ExpectFog(const ScenarioLine& line) {
     for (std::size_t i = 0; i < 3; ++i)
         if (std::fabs(got[i] - ArgNumber(w[i])) > 0.005f)
             return Fail(line, "fog colour " + w[0] + " " + w[1] + " " + w[2] + ", found " + engine::FormatValue(c));
+    return Outcome::Ok;
+}
+
+Outcome ScenarioRunner::ExpectAd(const ScenarioLine& line) {
+    const std::string& what = line.words[0];
+    const std::string& want = line.words[1];
+    auto* ads = Ads();
+    std::string found;
+    if (what == "banner") {
+        if (want != "on" && want != "off") return Unrunnable(line, "expect ad banner takes on or off");
+        found = ads && ads->BannerShown() ? "on" : "off";
+    } else {
+        static const char* const kFormats[] = {"interstitial", "rewarded", "rewarded-interstitial", "app-open", "off"};
+        if (std::find(std::begin(kFormats), std::end(kFormats), want) == std::end(kFormats))
+            return Unrunnable(line, "expect ad fullscreen takes interstitial, rewarded, rewarded-interstitial, "
+                                    "app-open or off");
+        auto shown = ads ? ads->FullScreenShown() : std::nullopt;
+        found = shown ? engine::AdFormatName(*shown) : "off";
+    }
+    if (found != want) return Fail(line, "ad " + what + " " + want + ", found " + found);
     return Outcome::Ok;
 }
 

@@ -34,14 +34,12 @@ struct ScenarioCommandTable {
         {"background", "", Booted, &R::Background},
         {"foreground", "", Booted, &R::Foreground},
         {"mark", "", Booted, &R::Mark},
-        // Read, not served yet: the simulated ad network and the clock come with their features.
-        {"ads fill", "on|off", Anytime, &R::NotYet},
-        {"ads latency", "N", Anytime, &R::NotYet},
-        {"ads close", "", Anytime, &R::NotYet},
-        {"ads click", "", Anytime, &R::NotYet},
-        {"ads paid", "W I", Anytime, &R::NotYet},
-        {"clock", "W W", Anytime, &R::NotYet},
-        {"expect ad", "banner|fullscreen W", Anytime, &R::NotYet},
+        {"ads fill", "on|off", Anytime, &R::AdsFill},
+        {"ads latency", "N", Anytime, &R::AdsLatency},
+        {"ads close", "", Booted, &R::AdsClose},
+        {"ads click", "", Booted, &R::AdsClick},
+        {"ads paid", "W I", Booted, &R::AdsPaid},
+        {"clock", "W W", Anytime, &R::Clock},
         // Checks.
         {"expect log", "T", Check, &R::ExpectLog},
         {"expect nolog", "T", Check, &R::ExpectNoLog},
@@ -62,6 +60,7 @@ struct ScenarioCommandTable {
         {"expect renderer", "W on|off", Check, &R::ExpectRenderer},
         {"expect material", "W I W", Check, &R::ExpectMaterial},
         {"expect fog", "N N N", Check, &R::ExpectFog},
+        {"expect ad", "banner|fullscreen W", Check, &R::ExpectAd},
     };
 };
 

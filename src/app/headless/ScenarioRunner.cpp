@@ -8,6 +8,7 @@
 #include "app/FrontEnd.h"
 #include "app/headless/AutoplayBot.h"
 #include "app/headless/ScenarioLookup.h"
+#include "engine/ads/AdNetwork.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Registry.h"
 #include "engine/ui/UiSystem.h"
@@ -27,6 +28,21 @@ std::optional<platform::Key> KeyNamed(const std::string& name) {
 
 // Built by appending: g++ 12 warns falsely (-Wrestrict) on "literal" + std::string at -O3.
 std::string Named(const ScenarioLine& line) { return std::string("'").append(line.command->name).append("'"); }
+
+// "2026-05-01" and "13:59:00" as one local date-time; none when either is no real date or time.
+std::optional<platform::DateTime> ParseDateTime(const std::string& date, const std::string& time) {
+    platform::DateTime d;
+    char tail = 0;
+    if (date.size() != 10 || std::sscanf(date.c_str(), "%4d-%2d-%2d%c", &d.year, &d.month, &d.day, &tail) != 3)
+        return std::nullopt;
+    if (time.size() != 8 || std::sscanf(time.c_str(), "%2d:%2d:%2d%c", &d.hour, &d.minute, &d.second, &tail) != 3)
+        return std::nullopt;
+    if (d.month < 1 || d.month > 12 || d.day < 1 || d.hour > 23 || d.minute > 59 || d.second > 59) return std::nullopt;
+    // A day past the month's end (02-30) comes back as another date.
+    platform::DateTime round = d.Plus(0);
+    if (round.day != d.day || round.month != d.month) return std::nullopt;
+    return d;
+}
 
 }  // namespace
 
@@ -77,10 +93,6 @@ Outcome ScenarioRunner::Step(const ScenarioLine& line) {
     Outcome o = (this->*c.run)(line);
     if (c.when == When::Check && o == Outcome::Ok) ++checks_;
     return o;
-}
-
-Outcome ScenarioRunner::NotYet(const ScenarioLine& line) {
-    return Unrunnable(line, Named(line) + " is not available yet");
 }
 
 // Settings and blocks.
@@ -134,6 +146,11 @@ Outcome ScenarioRunner::Boot(const ScenarioLine& line) {
     engine_ = std::make_unique<engine::Engine>(EngineConfigFor(setup));
     for (auto& [k, v] : prefs_) engine_->prefs().Set(k, v);
     for (auto& [p, t] : resources_) engine_->resources().OverrideText(p, t);
+    if (auto* ads = Ads()) {
+        if (adsFill_) ads->fill = *adsFill_;
+        if (adsLatency_) ads->latency = *adsLatency_;
+    }
+    if (clock_) engine_->SetLocalTime(*clock_);
     std::string scene = line.words.empty() ? engine::Engine::kStartScene : line.words[0];
     if (!engine_->Boot(scene)) return Unrunnable(line, "scene '" + scene + "' cannot be loaded");
     return Outcome::Ok;
@@ -252,6 +269,10 @@ Outcome ScenarioRunner::Click(const ScenarioLine& line) {
     if (!ui || ui->ClickReceiver(hit) != control)
         return Fail(line, "a tap at " + engine::FormatValue(at) + " to reach " + path + ", it lands on " +
                               (hit ? hit->Path() : std::string("nothing")));
+    // An ad drawn over the game takes the tap before the game's interface does.
+    if (auto* ads = Ads(); ads && (ads->CoversAll() || ads->Covers(at)))
+        return Fail(line, "a tap at " + engine::FormatValue(at) + " to reach " + path + ", it lands on the " +
+                              (ads->CoversAll() ? "full-screen ad" : "banner"));
     PressUntilNextFrame(at.x, at.y);
     return Outcome::Ok;
 }
@@ -287,6 +308,49 @@ Outcome ScenarioRunner::Foreground(const ScenarioLine&) {
 
 Outcome ScenarioRunner::Mark(const ScenarioLine&) {
     markIndex_ = engine_->log().Lines().size();
+    return Outcome::Ok;
+}
+
+// The simulated ad network and the clock.
+
+engine::AdNetwork* ScenarioRunner::Ads() const { return engine_ ? engine_->GetService<engine::AdNetwork>() : nullptr; }
+
+Outcome ScenarioRunner::AdsFill(const ScenarioLine& line) {
+    bool on = line.words[0] == "on";
+    if (auto* ads = Ads()) ads->fill = on;
+    else adsFill_ = on;
+    return Outcome::Ok;
+}
+
+Outcome ScenarioRunner::AdsLatency(const ScenarioLine& line) {
+    float seconds = ArgNumber(line.words[0]);
+    if (!(seconds >= 0)) return Unrunnable(line, "ads latency takes seconds, 0 or more");
+    if (auto* ads = Ads()) ads->latency = seconds;
+    else adsLatency_ = seconds;
+    return Outcome::Ok;
+}
+
+Outcome ScenarioRunner::AdsClose(const ScenarioLine& line) {
+    if (!Ads() || !Ads()->Close()) return Fail(line, "a full-screen ad to close, found none on screen");
+    return Outcome::Ok;
+}
+
+Outcome ScenarioRunner::AdsClick(const ScenarioLine& line) {
+    if (!Ads() || !Ads()->Click()) return Fail(line, "a full-screen ad to click, found none on screen");
+    return Outcome::Ok;
+}
+
+Outcome ScenarioRunner::AdsPaid(const ScenarioLine& line) {
+    if (!Ads() || !Ads()->Paid(line.words[0], ArgInteger(line.words[1])))
+        return Fail(line, "an ad on screen to report a paid event, found none");
+    return Outcome::Ok;
+}
+
+Outcome ScenarioRunner::Clock(const ScenarioLine& line) {
+    auto when = ParseDateTime(line.words[0], line.words[1]);
+    if (!when) return Unrunnable(line, "clock takes a date and a time: YYYY-MM-DD HH:MM:SS");
+    if (engine_) engine_->SetLocalTime(*when);
+    else clock_ = *when;
     return Outcome::Ok;
 }
 

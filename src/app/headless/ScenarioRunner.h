@@ -10,8 +10,10 @@
 
 #include "app/headless/Scenario.h"
 #include "app/headless/ScenarioCommand.h"
+#include "platform/clock.h"
 
 namespace engine {
+class AdNetwork;
 class Engine;
 }
 namespace platform {
@@ -80,7 +82,12 @@ private:
     Outcome Background(const ScenarioLine& line);
     Outcome Foreground(const ScenarioLine& line);
     Outcome Mark(const ScenarioLine& line);
-    Outcome NotYet(const ScenarioLine& line);
+    Outcome AdsFill(const ScenarioLine& line);
+    Outcome AdsLatency(const ScenarioLine& line);
+    Outcome AdsClose(const ScenarioLine& line);
+    Outcome AdsClick(const ScenarioLine& line);
+    Outcome AdsPaid(const ScenarioLine& line);
+    Outcome Clock(const ScenarioLine& line);
     // Checks.
     Outcome ExpectLog(const ScenarioLine& line);
     Outcome ExpectNoLog(const ScenarioLine& line);
@@ -101,6 +108,9 @@ private:
     Outcome ExpectRenderer(const ScenarioLine& line);
     Outcome ExpectMaterial(const ScenarioLine& line);
     Outcome ExpectFog(const ScenarioLine& line);
+    Outcome ExpectAd(const ScenarioLine& line);
+    /// The ad network of the booted game, or nullptr.
+    engine::AdNetwork* Ads() const;
 
     RunnerOptions options_;
     std::unique_ptr<engine::Engine> engine_;
@@ -110,6 +120,9 @@ private:
     uint32_t seed_ = 12345;
     std::vector<std::pair<std::string, int>> prefs_;
     std::vector<std::pair<std::string, std::string>> resources_;
+    std::optional<bool> adsFill_;
+    std::optional<float> adsLatency_;
+    std::optional<platform::DateTime> clock_;
     float dt_ = 1.0f / 60.0f;
     std::size_t markIndex_ = 0;
     int checks_ = 0;
