@@ -222,6 +222,13 @@ def icon_mask(cv, name, cx, cy, s):
         arrow = cv.polygon_mask([(cx - s * 0.8, cy), (cx - s * 0.1, cy - s * 0.65), (cx - s * 0.1, cy + s * 0.65)])
         shaft = cv.rrect_mask((cx - s * 0.3, cy - s * 0.18, cx + s * 0.8, cy + s * 0.18), s * 0.1)
         return cv.union(cv.grow(arrow, s * 0.05), shaft)
+    if name == "shield":
+        body = cv.polygon_mask([(cx - s * 0.72, cy - s * 0.70), (cx, cy - s * 0.95), (cx + s * 0.72, cy - s * 0.70),
+                                (cx + s * 0.72, cy - s * 0.05), (cx, cy + s * 0.95), (cx - s * 0.72, cy - s * 0.05)])
+        hole = cv.union(cv.ellipse_mask((cx - s * 0.2, cy - s * 0.45, cx + s * 0.2, cy - s * 0.05)),
+                        cv.polygon_mask([(cx - s * 0.1, cy - s * 0.2), (cx + s * 0.1, cy - s * 0.2),
+                                         (cx + s * 0.16, cy + s * 0.4), (cx - s * 0.16, cy + s * 0.4)]))
+        return cv.cut(cv.grow(body, s * 0.04), hole)
     if name == "check":
         return cv.lines_mask([(cx - s * 0.62, cy + s * 0.02), (cx - s * 0.15, cy + s * 0.5),
                               (cx + s * 0.68, cy - s * 0.5)], s * 0.3)
@@ -258,6 +265,8 @@ BUTTONS = [
     ("Ui/Grid/btn_next5", "next5", DEEP[1], "round button, double chevron right: five pages on", "LevelChallengeD"),
     ("Ui/Grid/btn_home", "home", DEEP[4], "round button, house: back to the menu", "LevelChallengeD (Home)"),
     ("Ui/Menu/btn_help", "help", DEEP[4], "round button, question mark: show the help picture", "Menu (Help)"),
+    ("Ui/Menu/btn_privacy", "shield", DEEP[1], "round button, shield with a keyhole: the ads privacy choice",
+     "Menu (Privacy)"),
     ("Ui/Menu/btn_back", "back", DEEP[3], "round button, arrow left: return (Continue page's Return)", "Menu (Return)"),
 ]
 
@@ -725,3 +734,73 @@ picture("Menu/help", "English help: how to steer, collect, avoid, finish; star s
         "Menu (MenuGroup/Canvas/HelpImage)")(lambda: help_picture("en"))
 picture("Menu/help_zh", "Chinese help with the same drawings and text in Chinese",
         "Menu (HelpImage when the system language is Chinese)")(lambda: help_picture("zh"))
+
+
+# ---------------------------------------------------------------- the ads consent scene
+
+CONSENT_TEXT = {
+    "en": {
+        "title": "Ads and your privacy",
+        "body": "Gleaner is free: ads pay for it.\nPersonalised ads are picked using\nwhat the ad network knows about you.\n"
+                "Non-personalised ads are not.\nYou can change this here at any time.",
+        "yes": ("Personalised ads", "Ads picked for you"),
+        "no": ("Non-personalised ads", "Ads not based on you"),
+    },
+    "zh": {
+        "title": "广告与隐私",
+        "body": "Gleaner 免费游玩，由广告支持。\n个性化广告会根据广告网络\n掌握的您的信息来挑选；\n非个性化广告则不会。\n"
+                "您可随时在这里更改选择。",
+        "yes": ("个性化广告", "为您挑选的广告"),
+        "no": ("非个性化广告", "与您的信息无关的广告"),
+    },
+}
+
+
+def _lang_font(lang):
+    return FONT_LATIN if lang == "en" else cjk_font_path()
+
+
+def consent_panel(lang, w=960, h=860):
+    words, font = CONSENT_TEXT[lang], _lang_font(lang)
+    cv = Canvas(w, h, ss=2)
+    card = cv.rrect_mask((20, 90, w - 20, h - 30), 60)
+    cv.shadow(card, 0, 14, 18, 0.35)
+    cv.paint_picture(card, cv.vgradient(90, h - 30, (255, 255, 255), (240, 242, 252)))
+    cv.paint(cv.cut(card, cv.rrect_mask((34, 104, w - 34, h - 44), 48)), DEEP[1], 0.35)
+    rib = cv.rrect_mask((110, 20, w - 110, 180), 80)
+    cv.candy(rib, DEEP[1], 20, 180, depth=12)
+    cv.text(words["title"], w / 2, 96, 54 if lang == "en" else 70, fill=WHITE, outline=darker(DEEP[1], 0.4),
+            stroke=6, font=font)
+    # the CJK font has no bold face: a thin outline of the same ink thickens it
+    cv.text(words["body"], w / 2, 480, 38 if lang == "en" else 50, fill=INK, outline=INK,
+            stroke=0 if lang == "en" else 1.0, font=font, spacing=18)
+    return cv.finish()
+
+
+def choice_button(lang, key, colour, w=900, h=230):
+    title, sub = CONSENT_TEXT[lang][key]
+    font = _lang_font(lang)
+    cv = Canvas(w, h, ss=3)
+    pad, depth = 10, 12
+    m = cv.rrect_mask((pad, pad, w - pad, h - pad - depth), 56)
+    cv.candy(m, colour, pad, h - pad - depth, depth=depth)
+    cy = (h - depth) / 2
+    # the round well on the left holds the check mark of the chosen answer
+    well = cv.ellipse_mask((60, cy - 62, 184, cy + 62))
+    cv.paint(well, darker(colour, 0.3), 0.55)
+    cv.paint(cv.cut(well, cv.ellipse_mask((68, cy - 54, 176, cy + 54))), WHITE, 0.9)
+    tx = (184 + w - pad) / 2 + 10
+    cv.text(title, tx, cy - 30, 50 if lang == "en" else 66, fill=WHITE, outline=darker(colour, 0.4), stroke=5,
+            font=font)
+    cv.text(sub, tx, cy + 46, 38 if lang == "en" else 40, fill=WHITE, outline=darker(colour, 0.4), stroke=3,
+            font=font)
+    return cv.finish()
+
+
+for _lang, _suffix, _name in (("en", "", "English"), ("zh", "_zh", "Chinese")):
+    picture("Consent/panel" + _suffix, "%s explanation of personalised and non-personalised ads" % _name,
+            "ConsentScene (Panel)")(lambda l=_lang: consent_panel(l))
+    picture("Consent/btn_personalised" + _suffix, "%s choice button: personalised ads" % _name,
+            "ConsentScene (Personalised)")(lambda l=_lang: choice_button(l, "yes", DEEP[2]))
+    picture("Consent/btn_non_personalised" + _suffix, "%s choice button: non-personalised ads" % _name,
+            "ConsentScene (NonPersonalised)")(lambda l=_lang: choice_button(l, "no", DEEP[3]))

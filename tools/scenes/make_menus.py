@@ -1,18 +1,25 @@
 #!/usr/bin/env python3
 """Writes the scenes around play: the start-up scene assets/scenes/Start.json, the main menu
-assets/scenes/Menu.json, the level grid assets/scenes/LevelChallengeD.json and the step scene
-assets/scenes/Mid.json (no part of the game opens it; it passes on to "MainGame").
+assets/scenes/Menu.json, the level grid assets/scenes/LevelChallengeD.json, the ads consent
+scene assets/scenes/ConsentScene.json and the step scene assets/scenes/Mid.json (no part of the
+game opens it; it passes on to "MainGame").
 
 Run from the repository root: python3 tools/scenes/make_menus.py [--out ASSETS_FOLDER]
 Laid out for a 1080x1920 portrait screen; every rectangle is anchored, so other sizes keep the
 arrangement. The start-up controller sits on its own root object because it is kept across
 scene loads: the title beside it must go when the menu opens.
+
+The ad banner covers the bottom of the menu and the grid: at most 90 screen pixels, which is
+169 design pixels on the narrowest screens the canvas shrinks for (576 pixels wide and less).
+No button reaches below BANNER_CLEAR.
 """
 
 from scene_parts import assets_folder, button, canvas, image, obj, rect, stretch, text, write
 
 CREAM = [0.99, 0.91, 0.82, 1]
 CANVAS = canvas()
+BANNER_CLEAR = 190  # design pixels above the bottom edge kept free of buttons
+BOTTOM_ROW = BANNER_CLEAR + 90  # centre height of the bottom row's 180-pixel buttons
 
 
 def backdrop():
@@ -39,7 +46,10 @@ def menu_scene():
         button("PlayEasy", "Ui/Menu/btn_easy", play % 0, (0.5, 0.5), (0, 60), (640, 180)),
         button("PlayMedium", "Ui/Menu/btn_medium", play % 1, (0.5, 0.5), (0, -180), (640, 180)),
         button("PlayHard", "Ui/Menu/btn_hard", play % 2, (0.5, 0.5), (0, -420), (640, 180)),
-        button("Help", "Ui/Menu/btn_help", "MenuObj:MenuScript.OnButtonHelp", (0.5, 0), (0, 220)),
+        button("Help", "Ui/Menu/btn_help", "MenuObj:MenuScript.OnButtonHelp", (0.5, 0), (0, BOTTOM_ROW)),
+        # The start-up controller is kept across loads, so the menu can reach its consent scene.
+        button("Privacy", "Ui/Menu/btn_privacy", "StartObj:StartScript.LoadUmpScene", (0, 0),
+               (130, BANNER_CLEAR + 70), (140, 140)),
         # Last, so that it draws over everything and shields the buttons while it is shown.
         obj("HelpImage", [stretch(), image("Menu/help", raycast=True)]),
     ])
@@ -62,14 +72,36 @@ def cell(c):
 def grid_scene():
     grid = "GridObj:LevelChallengeScript."
     buttons = [
-        button("FastLeft", "Ui/Grid/btn_prev5", grid + "OnButtonFastLeft", (0.5, 0), (-420, 200)),
-        button("Left", "Ui/Grid/btn_prev", grid + "OnButtonLeft", (0.5, 0), (-210, 200)),
-        button("Home", "Ui/Grid/btn_home", grid + "OnButtonHome", (0.5, 0), (0, 200)),
-        button("Right", "Ui/Grid/btn_next", grid + "OnButtonRight", (0.5, 0), (210, 200)),
-        button("FastRight", "Ui/Grid/btn_next5", grid + "OnButtonFastRight", (0.5, 0), (420, 200)),
+        button("FastLeft", "Ui/Grid/btn_prev5", grid + "OnButtonFastLeft", (0.5, 0), (-420, BOTTOM_ROW)),
+        button("Left", "Ui/Grid/btn_prev", grid + "OnButtonLeft", (0.5, 0), (-210, BOTTOM_ROW)),
+        button("Home", "Ui/Grid/btn_home", grid + "OnButtonHome", (0.5, 0), (0, BOTTOM_ROW)),
+        button("Right", "Ui/Grid/btn_next", grid + "OnButtonRight", (0.5, 0), (210, BOTTOM_ROW)),
+        button("FastRight", "Ui/Grid/btn_next5", grid + "OnButtonFastRight", (0.5, 0), (420, BOTTOM_ROW)),
     ]
     canvas = obj("Canvas", [CANVAS], [backdrop()] + [cell(c) for c in range(20)] + buttons)
     return scene([obj("GridObj", [{"type": "LevelChallengeScript"}]), obj("UiPanel", children=[canvas])])
+
+
+def consent_scene():
+    consent = "ConsentObj:ConsentScript."
+    path = "UiPanel/Canvas/"
+
+    def choice(name, picture, personalised, y):
+        mark = obj("Mark", [rect((0, 0.5), (122, 6), (96, 96)), image("Ui/Common/check")], active=False)
+        return obj(name, [rect((0.5, 0.5), (0, y), (900, 230)), image(picture, raycast=True),
+                          {"type": "Button", "onClick": [consent + "OnButtonChoose:%d" % personalised]}], [mark])
+
+    canvas = obj("Canvas", [CANVAS], [
+        backdrop(),
+        obj("Panel", [rect((0.5, 0.5), (0, 420), (960, 860)), image("Consent/panel")]),
+        choice("Personalised", "Consent/btn_personalised", 1, -180),
+        choice("NonPersonalised", "Consent/btn_non_personalised", 0, -440),
+        button("Back", "Ui/Menu/btn_back", consent + "OnButtonBack", (0.5, 0), (0, BOTTOM_ROW)),
+    ])
+    script = {"type": "ConsentScript", "PersonalisedMark": path + "Personalised/Mark",
+              "NonPersonalisedMark": path + "NonPersonalised/Mark",
+              "LocalisedPictures": [path + "Panel", path + "Personalised", path + "NonPersonalised"]}
+    return scene([obj("ConsentObj", [script]), obj("UiPanel", children=[canvas])])
 
 
 def mid_scene():
@@ -80,7 +112,7 @@ def mid_scene():
 def main():
     root = assets_folder()
     for name, data in (("Start", start_scene()), ("Menu", menu_scene()), ("LevelChallengeD", grid_scene()),
-                       ("Mid", mid_scene())):
+                       ("ConsentScene", consent_scene()), ("Mid", mid_scene())):
         write(root, "scenes/%s.json" % name, data)
 
 
