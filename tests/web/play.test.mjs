@@ -1,7 +1,8 @@
 // The web build played in a real browser as a player does: Debian's Chromium in a phone's
 // portrait screen (390 x 844, device scale 3, touch). From the title by taps to a level, a drag
 // steers, the level ends, a reload keeps the record, hiding the page sends the game to the
-// background and back. `node play.test.mjs BUILD_DIR ARTIFACT_DIR`.
+// background and back. The simulated ad network shows its banner under the menu and an
+// interstitial after Play, which a touch on its close button closes. `node play.test.mjs BUILD_DIR ARTIFACT_DIR`.
 import { existsSync, mkdirSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { serve } from './serve.mjs';
@@ -70,6 +71,9 @@ async function rectOf(path, seconds = 5) {
 async function tapUntil(path, re, seconds) {
   const from = logs.length;
   for (const end = Date.now() + seconds * 1000; Date.now() < end;) {
+    // A player closes a full-screen ad first: under it the game takes no tap.
+    const ads = await adsOnScreen();
+    if (ads.fullscreen !== 'off' && ads.fullscreen !== undefined) await page.touchscreen.tap(ads.close.x, ads.close.y);
     const at = await rectOf(path, 2);
     if (at) await page.touchscreen.tap(at.x, at.y);
     if (await waitLog(re, 1, from)) return true;
@@ -91,14 +95,39 @@ async function setHidden(hidden) {
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
 }
-async function toGrid() {
+// "banner on|off fullscreen FORMAT|off close X Y W H" from the game, as an object.
+async function adsOnScreen() {
+  const [, banner, , fullscreen, , x, y, w, h] = (await page.evaluate(() => Module.ccall('gleaner_ads', 'string', [], []))).split(' ');
+  return { banner, fullscreen, close: { x: Number(x) + Number(w) / 2, y: Number(y) + Number(h) / 2 } };
+}
+async function waitAds(test, seconds) {
+  for (const end = Date.now() + seconds * 1000; Date.now() < end; await sleep(100)) {
+    const a = await adsOnScreen();
+    if (test(a)) return a;
+  }
+  return null;
+}
+async function toGrid(withAds = false) {
   if (!check(await waitLog(/^scene Menu$/, 30), 'the start-up scene leaves for Menu')) return false;
-  return check(await tapUntil('MenuGroup/Canvas/PlayEasy', /^scene LevelChallengeD$/, 10), 'a tap on Play (easy) opens the grid');
+  // Once the banner is up the interstitial has loaded as well: Play then shows it.
+  if (withAds) {
+    check(await waitAds(a => a.banner === 'on', 5), 'the banner shows under the menu');
+    await page.screenshot({ path: join(artifacts, 'menu-banner.png') });
+  }
+  if (!check(await tapUntil('MenuGroup/Canvas/PlayEasy', /^scene LevelChallengeD$/, 10), 'a tap on Play (easy) opens the grid')) return false;
+  if (!withAds) return true;
+  const shown = await waitAds(a => a.fullscreen === 'interstitial', 3);
+  if (!check(shown, 'an interstitial covers the grid after Play')) return true;
+  await page.screenshot({ path: join(artifacts, 'interstitial.png') });
+  await page.touchscreen.tap(shown.close.x, shown.close.y);
+  check(await waitAds(a => a.fullscreen === 'off', 3), 'a touch on its close button closes it');
+  check(await waitLog(/^Interstitial ad closed\.$/, 2), 'the game logs the interstitial closed');
+  return true;
 }
 
 try {
   await page.goto(url);
-  if (await toGrid()) {
+  if (await toGrid(true)) {
     const size = await page.evaluate(() => [canvas.width, canvas.height]);
     check(size[0] === 1170 && size[1] === 2532, `the drawing buffer is the screen times 3 (${size})`);
     // The browser holds sound until a gesture; the first tap starts it.
@@ -124,8 +153,13 @@ try {
       const beforeHide = logs.length;
       await setHidden(true);
       check(await waitLog(/^background$/, 3, beforeHide), 'a hidden page sends the game to the background');
+      check(await waitLog(/^App State is Background$/, 3, beforeHide), 'the ads controller hears of it');
       await setHidden(false);
       check(await waitLog(/^foreground$/, 3, beforeHide), 'a visible page brings it back');
+      check(await waitLog(/^App open ad opened\.$/, 3, beforeHide), 'the return shows the app-open ad');
+      const appOpen = await waitAds(a => a.fullscreen === 'app-open', 3);
+      if (appOpen) await page.touchscreen.tap(appOpen.close.x, appOpen.close.y);
+      check(await waitAds(a => a.fullscreen === 'off', 3), 'a touch closes the app-open ad');
 
       const stored = await page.evaluate(() => localStorage.getItem('gleaner.prefs') || '');
       check(!won || /^RunMaxLevel\S* [1-9]/m.test(stored), `the record is in localStorage (${stored.replace(/\n/g, ' ')})`);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/FrontEnd.h"
+#include "engine/ads/AdNetwork.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/OpenAlAudio.h"
@@ -189,6 +190,20 @@ public:
                       r.Height() / s);
         return text;
     }
+    /// The ads on screen, "banner on|off fullscreen FORMAT|off" and the close button's
+    /// rectangle "X Y W H" in page pixels; empty before the game runs.
+    std::string AdsOnScreen() const {
+        auto* ads = engine_ ? engine_->GetService<engine::AdNetwork>() : nullptr;
+        if (!ads) return "";
+        auto shown = ads->FullScreenShown();
+        auto r = engine::AdNetwork::CloseButtonRect(engine_->screenWidth, engine_->screenHeight);
+        const double s = Scale();
+        char text[160];
+        std::snprintf(text, sizeof text, "banner %s fullscreen %s close %.1f %.1f %.1f %.1f",
+                      ads->BannerShown() ? "on" : "off", shown ? engine::AdFormatName(*shown) : "off", r.x0 / s,
+                      (height_ - r.y1) / s, r.Width() / s, r.Height() / s);
+        return text;
+    }
     /// The world position of the object at `path` as "x y z"; empty when there is none.
     std::string PositionOf(const std::string& path) const {
         auto* object = engine_ ? engine_->world().FindAny(path) : nullptr;
@@ -336,6 +351,12 @@ EMSCRIPTEN_KEEPALIVE void gleaner_start() {
 /// For the browser test: the screen rectangle of an object by path ("x y w h", CSS pixels).
 EMSCRIPTEN_KEEPALIVE const char* gleaner_rect(const char* path) {
     gAnswer = gGame ? gGame->RectOf(path) : "";
+    return gAnswer.c_str();
+}
+
+/// For the browser test: the ads on screen and where the close button is.
+EMSCRIPTEN_KEEPALIVE const char* gleaner_ads() {
+    gAnswer = gGame ? gGame->AdsOnScreen() : "";
     return gAnswer.c_str();
 }
 
