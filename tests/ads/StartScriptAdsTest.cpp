@@ -259,6 +259,20 @@ TEST(StartScriptAds, FailedAppOpenLoadShowsNothingAndTheReturnAsksAgain) {
                                              "App Open ad loaded. Please background the app and return."}));
 }
 
+TEST(StartScriptAds, EventHooksCallTheirListeners) {
+    Started g;
+    // A listener that takes the banner down as soon as it loads, and one that names nothing.
+    g.Controller()->OnAdLoadedEvent = {"StartObj:StartScript.DestroyBannerAd", "Nowhere:StartScript.ShowAppOpenAd"};
+    StartScript::BannerViewReloadFlag = true;
+    g.Seconds(1);
+    EXPECT_TRUE(AdsGame::Has(g.TakeLog(), "Banner ad loaded."));
+    EXPECT_FALSE(g.Ads().BannerShown());
+    auto& lines = g.game->log().Lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const engine::LogLine& l) {
+        return l.error && l.text.find("no object at 'Nowhere'") != std::string::npos;
+    }));
+}
+
 TEST(StartScriptAds, AnswerAfterTheControllerIsGoneIsDropped) {
     Started g;
     g.Controller()->RequestAndLoadInterstitialAd();
