@@ -11,31 +11,30 @@
 
 #include "engine/ads/AdNetwork.h"
 #include "engine/app/Engine.h"
-#include "engine/files/DataFolder.h"
 #include "menus/StartScript.h"
+#include "support/TestEngine.h"
 
 namespace adstest {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
 struct AdsGame {
-    engine::ScratchFolder dataDir{"gleaner-ads"};
-    std::unique_ptr<engine::Engine> game;
+    testkit::TestEngine test{"gleaner-ads"};
+    engine::Engine* game = nullptr;
     std::size_t mark = 0;
 
     explicit AdsGame(const std::string& scene = "Start") {
-        engine::EngineConfig config;
-        config.dataDir = dataDir.Path();
-        game = std::make_unique<engine::Engine>(config);
-        EXPECT_TRUE(game->Boot(scene));
+        testkit::TestEngine::Setup setup;
+        setup.assetsDir.clear();  // the game's own scenes
+        setup.quiet = true;
+        EXPECT_TRUE(test.Boot(scene, setup));
+        game = test.engine.get();
     }
     engine::AdNetwork& Ads() { return *game->GetService<engine::AdNetwork>(); }
     StartScript* Controller() {
         return static_cast<StartScript*>(platform::FindComponentOfType("StartScript"));
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) game->RunFrame(kFrame);
-    }
+    void Frames(int n) { test.Frames(n, kFrame); }
     void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
     /// The game's own lines since the last call (the network's lines left out), and a new mark.
     std::vector<std::string> TakeLog() {
