@@ -40,19 +40,6 @@ target_link_libraries(PkgConfig::STB INTERFACE gleaner_stb)
 
 # The game for the browser: gleaner.js, gleaner.wasm and gleaner.data beside web/index.html.
 function(add_gleaner_web)
-  # The font cut down to the characters the atlas bakes (kRanges in src/engine/ui/FontAtlas.cpp),
-  # without hinting or layout tables, which the atlas does not read: 11 KB to download, not 380 KB.
-  find_program(GLEANER_PYFTSUBSET pyftsubset)
-  if(NOT GLEANER_PYFTSUBSET)
-    message(FATAL_ERROR "pyftsubset (Debian's fonttools) is missing: run scripts/deps --web")
-  endif()
-  set(GLEANER_WEB_FONT "${CMAKE_BINARY_DIR}/DejaVuSans-web.ttf")
-  add_custom_command(OUTPUT "${GLEANER_WEB_FONT}"
-    COMMAND ${GLEANER_PYFTSUBSET} "${GLEANER_FONT_FILE}" "--output-file=${GLEANER_WEB_FONT}"
-            --unicodes=U+0020-007E,U+00A0-00FF,U+2013-2014,U+2018-201F,U+2022,U+2026,U+20AC
-            --no-hinting --layout-features= --drop-tables+=FFTM
-    DEPENDS "${GLEANER_FONT_FILE}" VERBATIM)
-  add_custom_target(gleaner_web_font DEPENDS "${GLEANER_WEB_FONT}")
   # The level files as one pack (src/levels/LevelPack.h): about 180 KB to download instead of
   # 680 KB. The packer is compiled here and run under node, the preset's emulator; the game
   # writes the files back into the in-memory file system before it boots. The file packager
@@ -80,10 +67,9 @@ function(add_gleaner_web)
     -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_gleaner_start,_gleaner_rect,_gleaner_position,_gleaner_ads
     -lopenal -lidbfs.js
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=${GLEANER_LEVEL_FOLDER}"
-    "--preload-file=${GLEANER_LEVEL_PACK}@/levels.pack"
-    "--preload-file=${GLEANER_WEB_FONT}@/fonts/DejaVuSans.ttf")
-  add_dependencies(gleaner gleaner_web_font gleaner_level_pack)
-  set_property(TARGET gleaner APPEND PROPERTY LINK_DEPENDS ${GLEANER_WEB_FONT} ${GLEANER_LEVEL_PACK})
+    "--preload-file=${GLEANER_LEVEL_PACK}@/levels.pack")
+  add_dependencies(gleaner gleaner_level_pack)
+  set_property(TARGET gleaner APPEND PROPERTY LINK_DEPENDS ${GLEANER_LEVEL_PACK})
   add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/index.html
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_CURRENT_BINARY_DIR}/index.html
     DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)

@@ -166,6 +166,9 @@ TEST_F(ArtFiles, EveryListedFileHasItsStatedSizeAndFormat) {
                 const std::string picture = j["picture"].get<std::string>();
                 EXPECT_TRUE(byPath.count(picture + ".png")) << "its picture " << picture << " is not listed";
             }
+        } else if (ext == ".ttf") {
+            EXPECT_EQ(r.size, "font");
+            EXPECT_EQ(bytes->substr(0, 4), std::string("\0\1\0\0", 4)) << "not a TrueType font";
         } else {
             ADD_FAILURE() << "unexpected kind " << ext;
         }
@@ -173,7 +176,7 @@ TEST_F(ArtFiles, EveryListedFileHasItsStatedSizeAndFormat) {
 }
 
 TEST_F(ArtFiles, EveryResourceTheGameNamesIsListed) {
-    std::vector<std::string> named = {"Menu/help_zh.png"};
+    std::vector<std::string> named = {"Menu/help_zh.png", "Fonts/DejaVuSans.ttf"};
     for (int k = 1; k <= 4; ++k) {
         const std::string look = "Main/p" + std::to_string(k);
         named.insert(named.end(), {look + "/play_back.png", look + "/MyMat_Table.json", look + "/MyMat_TableEdge.json"});

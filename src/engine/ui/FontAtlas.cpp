@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 
 #pragma GCC diagnostic push
@@ -15,11 +14,9 @@
 #include <stb/stb_truetype.h>
 #pragma GCC diagnostic pop
 
+#include "engine/files/DataFolder.h"
+#include "engine/resources/ResourceStore.h"
 #include "platform/log.h"
-
-#ifndef GLEANER_FONT_FILE
-#define GLEANER_FONT_FILE ""
-#endif
 
 namespace engine {
 namespace {
@@ -35,8 +32,8 @@ struct Wanted {
     uint32_t first;
     int count;
 };
-// Latin text, punctuation, and the few symbols the game's texts may carry. The browser build
-// ships the font cut down to these (cmake/Web.cmake): keep the two lists alike.
+// Latin text, punctuation, and the few symbols the game's texts may carry. The font in the
+// assets is cut down to these (tools/art/fonts.py): keep the two lists alike.
 constexpr Wanted kRanges[] = {{32, 95}, {160, 96}, {0x2013, 2}, {0x2018, 8}, {0x2022, 1}, {0x2026, 1}, {0x20AC, 1}};
 
 const std::pair<const char*, TextAnchor> kAnchorNames[] = {
@@ -48,14 +45,24 @@ const std::pair<const char*, TextAnchor> kAnchorNames[] = {
 }  // namespace
 
 const FontAtlas& FontAtlas::Get() {
-    static const FontAtlas atlas(GLEANER_FONT_FILE);
+    static const FontAtlas atlas([] {
+        // The assets of the booted engine, else the game's own (a test's small asset folder or
+        // no engine at all).
+        std::error_code ec;
+        if (const ResourceStore* store = CurrentResources();
+            store && std::filesystem::is_regular_file(store->Root() / kFontResource, ec))
+            return (store->Root() / kFontResource).string();
+        ResourceStore found;
+        found.FindRoot();
+        return (found.Root() / kFontResource).string();
+    }());
     return atlas;
 }
 
 FontAtlas::FontAtlas(const std::string& fontFile) : bitmap_(static_cast<std::size_t>(kSize) * kSize, 0) {
     MakeBox();
-    std::ifstream in(fontFile, std::ios::binary);
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = ReadWholeFile(fontFile).value_or(std::string());
+    std::vector<unsigned char> data(bytes.begin(), bytes.end());
     stbtt_fontinfo font;
     if (data.empty() || !stbtt_InitFont(&font, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
         platform::LogError("font '" + fontFile + "' cannot be read; texts show as boxes");

@@ -25,7 +25,9 @@ public:
     static constexpr int kSize = 512;         ///< atlas width and height, pixels
     static constexpr float kBakeEm = 48.0f;  ///< em size the glyphs are baked at, pixels
 
-    /// The process's atlas, baked on first use from the font found at build time.
+    /// The interface font under the resource store's root.
+    static constexpr const char* kFontResource = "Fonts/DejaVuSans.ttf";
+    /// The process's atlas, baked on first use from the interface font in the assets.
     static const FontAtlas& Get();
     /// Bakes from a TrueType file; a missing or unreadable file gives plain boxes (logged once).
     explicit FontAtlas(const std::string& fontFile);

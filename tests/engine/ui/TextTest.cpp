@@ -59,7 +59,7 @@ protected:
     }
 };
 
-TEST_F(TextTest, TheAtlasIsBakedFromTheSystemFont) {
+TEST_F(TextTest, TheAtlasIsBakedFromTheFontInTheAssets) {
     const auto& atlas = engine::FontAtlas::Get();
     ASSERT_TRUE(atlas.Loaded());
     ASSERT_EQ(atlas.Bitmap().size(), static_cast<std::size_t>(engine::FontAtlas::kSize * engine::FontAtlas::kSize));
@@ -72,6 +72,10 @@ TEST_F(TextTest, TheAtlasIsBakedFromTheSystemFont) {
         for (int x = a.x0; x < a.x1; ++x) covered += atlas.Bitmap()[static_cast<std::size_t>(y * engine::FontAtlas::kSize + x)] > 128;
     EXPECT_GT(covered, 20);
     EXPECT_TRUE(atlas.Has(0xE9));     // é
+    // The font in the assets is cut down: the first and last character of every baked range
+    // must have survived the cut.
+    for (uint32_t c : {0x20u, 0x7Eu, 0xA0u, 0xFFu, 0x2013u, 0x2014u, 0x2018u, 0x201Fu, 0x2022u, 0x2026u, 0x20ACu})
+        EXPECT_TRUE(atlas.Has(c)) << std::hex << c;
     EXPECT_FALSE(atlas.Has(0x4E2D));  // a CJK character: the font lacks it
     EXPECT_EQ(&atlas.Find(0x4E2D), &atlas.Find(0x1F600));  // both show the same box
     EXPECT_GT(atlas.Find(0x4E2D).width, 0);
