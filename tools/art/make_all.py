@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws every picture, synthesises every sound and writes the table materials of the game
-into assets/, then writes assets/README.md listing them all. Deterministic: a second run gives
+into assets/, then writes assets/README.md listing them all; draws the app icons into web/icons/. Deterministic: a second run gives
 the same files.
 
     python3 tools/art/make_all.py              everything
@@ -33,7 +33,9 @@ ASSETS = os.path.join(ROOT, "assets")
 
 from PIL import Image  # noqa: E402
 
+import appicons  # noqa: E402
 import artlib  # noqa: E402
+import fonts  # noqa: E402
 import pictures  # noqa: E402
 import sounds  # noqa: E402
 
@@ -117,6 +119,7 @@ def main():
     ap.add_argument("--only", default="")
     ap.add_argument("--sheet", default="")
     ap.add_argument("--out", default=ASSETS, help="the assets folder to write into")
+    ap.add_argument("--icons", default=os.path.join(ROOT, "web", "icons"), help="the folder of the app icons")
     args = ap.parse_args()
     assets = args.out
 
@@ -154,6 +157,15 @@ def main():
                 f.write(json.dumps(data, indent=1) + "\n")
             print("material", fname)
         rows.append((path, fname, "material", shows, used))
+    for fname, size, maskable in appicons.APP_ICONS:
+        if args.only in fname:
+            out = os.path.join(args.icons, os.path.basename(fname))
+            artlib.save_png(appicons.app_icon(size, maskable), out)
+            print("icon", out)
+    if args.only in fonts.FONT_FILE:
+        print("font", fonts.write_font(assets))
+    rows.append((fonts.FONT_FILE[:-4], fonts.FONT_FILE, "font",
+                 "DejaVu Sans cut down to the characters the text atlas bakes", "every text"))
     write_readme(rows, assets)
     if args.sheet:
         contact_sheet(pngs, args.sheet)
