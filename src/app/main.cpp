@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GleanerVersion.h"
 #include "app/desktop/Desktop.h"
 #include "app/headless/AutoplayRun.h"
 #include "app/headless/Scenario.h"
@@ -31,6 +32,7 @@ struct Options {
     std::string scene;
     std::string screenW, screenH;
     bool help = false;
+    bool version = false;
 };
 
 void Usage() {
@@ -38,7 +40,8 @@ void Usage() {
         "usage: gleaner [--data-dir DIR]                      play in a window\n"
         "       gleaner --headless --scenario FILE [--data-dir DIR]\n"
         "       gleaner --headless --autoplay [--difficulty D] [--levels A-B]\n"
-        "       gleaner [--headless] --screenshot FILE --at SECONDS [--scene NAME] [--screen W H]");
+        "       gleaner [--headless] --screenshot FILE --at SECONDS [--scene NAME] [--screen W H]\n"
+        "       gleaner --version                           version and commit");
 }
 
 bool Parse(int argc, char** argv, Options& o, std::string& error) {
@@ -61,6 +64,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--screen") {
             if (!value(o.screenW) || !value(o.screenH)) return false;
         } else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
         else return error = "unknown option " + a, false;
     }
     return true;
@@ -161,6 +165,10 @@ int main(int argc, char** argv) {
     }
     if (o.help) {
         Usage();
+        return 0;
+    }
+    if (o.version) {
+        std::printf("gleaner %s (commit %s)\n", GLEANER_VERSION, GLEANER_COMMIT);
         return 0;
     }
     if (o.headless && !o.scenario.empty()) return RunScenario(o);

@@ -6,8 +6,13 @@
 #include "platform/log.h"
 #include "platform/resources.h"
 
+#include <algorithm>
+
 #ifndef GLEANER_SOURCE_ASSETS
 #define GLEANER_SOURCE_ASSETS "assets"
+#endif
+#ifndef GLEANER_BUILD_TREE
+#define GLEANER_BUILD_TREE ""
 #endif
 
 namespace engine {
@@ -23,18 +28,32 @@ std::filesystem::path ExecutableFolder() {
 }
 }  // namespace
 
+std::vector<std::filesystem::path> ResourceStore::RootCandidates(const std::filesystem::path& exeFolder,
+                                                                  const std::filesystem::path& buildTree,
+                                                                  const std::filesystem::path& sourceAssets) {
+    std::vector<std::filesystem::path> out = {exeFolder / "assets", exeFolder / ".." / "share" / "gleaner" / "assets"};
+    // An installed binary never reads the tree it was built from, even when that is still there.
+    std::error_code ec;
+    const auto exe = std::filesystem::weakly_canonical(exeFolder, ec);
+    const auto tree = std::filesystem::weakly_canonical(buildTree, ec);
+    if (!buildTree.empty() && std::mismatch(tree.begin(), tree.end(), exe.begin(), exe.end()).first == tree.end())
+        out.push_back(sourceAssets);
+    return out;
+}
+
 void ResourceStore::FindRoot() {
-    std::filesystem::path exe = ExecutableFolder();
-    for (auto candidate : {exe / "assets", exe / ".." / "share" / "gleaner" / "assets",
-                           std::filesystem::path(GLEANER_SOURCE_ASSETS)}) {
+    const std::filesystem::path exe = ExecutableFolder();
+    std::string looked;
+    for (const auto& candidate : RootCandidates(exe, GLEANER_BUILD_TREE, GLEANER_SOURCE_ASSETS)) {
         std::error_code ec;
         if (std::filesystem::is_directory(candidate / "scenes", ec)) {
             root_ = std::filesystem::weakly_canonical(candidate, ec);
             return;
         }
+        looked += (looked.empty() ? "" : ", ") + candidate.lexically_normal().string();
     }
-    root_ = GLEANER_SOURCE_ASSETS;
-    platform::LogError("no assets folder found; looked beside " + exe.string() + " and in " GLEANER_SOURCE_ASSETS);
+    root_ = exe / "assets";
+    platform::LogError("no assets folder found; looked in " + looked);
 }
 
 std::vector<std::filesystem::path>& ResourceStore::FallbackRoots() {

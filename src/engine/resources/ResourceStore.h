@@ -12,8 +12,13 @@ namespace engine {
 
 class ResourceStore {
 public:
-    /// Looks for assets/ beside the binary, in an installed share folder, then in the source tree.
+    /// Looks for assets/ beside the binary, in an installed share folder, then, for a binary of
+    /// the build tree, in the source tree.
     void FindRoot();
+    /// The folders FindRoot tries, in order, for a binary in `exeFolder`.
+    static std::vector<std::filesystem::path> RootCandidates(const std::filesystem::path& exeFolder,
+                                                             const std::filesystem::path& buildTree,
+                                                             const std::filesystem::path& sourceAssets);
     void SetRoot(std::filesystem::path root) { root_ = std::move(root); }
     const std::filesystem::path& Root() const { return root_; }
     /// Adds a folder that every store of this process searches after its root: test content,

@@ -74,5 +74,27 @@ TEST(ResourceRoot, TestContentIsFoundAfterTheGameFolder) {
     EXPECT_EQ(store.Read("Core/Spawn", ".json"), engine::ReadWholeFile(GLEANER_TEST_ASSETS "/Core/Spawn.json"));
 }
 
+TEST(ResourceRoot, OnlyABinaryOfTheBuildTreeFallsBackToTheSourceTree) {
+    const std::filesystem::path build = "/src/game/build/dev", source = "/src/game/assets";
+    const std::filesystem::path beside = "assets", installed = "../share/gleaner/assets";
+    struct Case {
+        std::filesystem::path exe;
+        bool source;
+    } cases[] = {{"/src/game/build/dev", true},   {"/src/game/build/dev/tests", true},
+                 {"/src/game/build/dev/../dev", true}, {"/usr/bin", false},
+                 {"/src/game/build/devx", false}, {"/src/game/build", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exe);
+        auto got = engine::ResourceStore::RootCandidates(c.exe, build, source);
+        ASSERT_EQ(got.size(), c.source ? 3u : 2u);
+        EXPECT_EQ(got[0], c.exe / beside);
+        EXPECT_EQ(got[1], c.exe / installed);
+        if (c.source) {
+            EXPECT_EQ(got[2], source);
+        }
+    }
+    EXPECT_EQ(engine::ResourceStore::RootCandidates("/usr/bin", "", source).size(), 2u);
+}
+
 }  // namespace
 }  // namespace coretest
