@@ -70,8 +70,30 @@ function(add_gleaner_web)
     "--preload-file=${GLEANER_LEVEL_PACK}@/levels.pack")
   add_dependencies(gleaner gleaner_level_pack)
   set_property(TARGET gleaner APPEND PROPERTY LINK_DEPENDS ${GLEANER_LEVEL_PACK})
-  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/index.html
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_CURRENT_BINARY_DIR}/index.html
-    DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)
-  add_custom_target(gleaner_page ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/index.html)
+  # The page, the web app manifest and its icons beside the game.
+  file(GLOB page_icons RELATIVE ${CMAKE_SOURCE_DIR}/web CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/icons/*.png)
+  set(page_files index.html manifest.webmanifest ${page_icons})
+  set(page_outputs)
+  foreach(f ${page_files})
+    add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${f}
+      COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_CURRENT_BINARY_DIR}/${f}
+      DEPENDS ${CMAKE_SOURCE_DIR}/web/${f})
+    list(APPEND page_outputs ${CMAKE_CURRENT_BINARY_DIR}/${f})
+  endforeach()
+  add_custom_target(gleaner_page ALL DEPENDS ${page_outputs})
+  # The service worker, named after this build's files, and .gz/.br copies of every file
+  # (cmake/WebShip.cmake), made again whenever the game or the page changes.
+  find_program(GLEANER_GZIP gzip REQUIRED)
+  find_program(GLEANER_BROTLI brotli)
+  if(NOT GLEANER_BROTLI)
+    message(FATAL_ERROR "brotli (Debian's brotli) is missing: run scripts/deps --web")
+  endif()
+  set(shipped ${page_files} gleaner.js gleaner.wasm gleaner.data)
+  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/sw.js
+    COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_CURRENT_BINARY_DIR} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js
+            "-DFILES=${shipped}" -DGZIP=${GLEANER_GZIP} -DBROTLI=${GLEANER_BROTLI}
+            -P ${CMAKE_SOURCE_DIR}/cmake/WebShip.cmake
+    DEPENDS gleaner ${page_outputs} ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/cmake/WebShip.cmake
+    VERBATIM)
+  add_custom_target(gleaner_ship ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/sw.js)
 endfunction()

@@ -1,10 +1,15 @@
 // The web build played in a real browser as a player does: Debian's Chromium in a phone's
-// portrait screen (390 x 844, device scale 3, touch). From the title by taps to a level, a drag
-// steers, the level ends, a reload keeps the record, hiding the page sends the game to the
+// portrait screen (390 x 844, device scale 3, touch). The first visit installs the offline app
+// (manifest, service worker); then, with the network off, from the title by taps to a level, a
+// drag steers, the level ends, a reload keeps the record, hiding the page sends the game to the
 // background and back. The simulated ad network shows its banner under the menu and an
-// interstitial after Play, which a touch on its close button closes. `node play.test.mjs BUILD_DIR ARTIFACT_DIR`.
-import { existsSync, mkdirSync } from 'node:fs';
+// interstitial after Play, which a touch on its close button closes. A new build on the server
+// replaces the old one without mixing the two. `node play.test.mjs BUILD_DIR ARTIFACT_DIR`.
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { request } from 'node:http';
+import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { serve } from './serve.mjs';
 
 const buildDir = resolve(process.argv[2] || 'build/web');
@@ -36,12 +41,19 @@ function check(ok, what) {
 
 const server = await serve(buildDir);
 const url = `http://127.0.0.1:${server.address().port}/`;
-const browser = await chromium.launch({
-  executablePath: chromiumPath, headless: true,
-  args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic'],
-});
+const browserArgs = ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic'];
+const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: browserArgs });
 const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
                                            hasTouch: true, isMobile: true });
+// The page's requests for full screen are refused here, as a phone may refuse them: the page
+// must go on without an error.
+await context.addInitScript(() => {
+  window.gleanerAsked = { fullscreen: 0 };
+  Element.prototype.requestFullscreen = function () {
+    ++window.gleanerAsked.fullscreen;
+    return Promise.reject(new TypeError('full screen refused by the test'));
+  };
+});
 const page = await context.newPage();
 page.on('console', m => {
   logs.push(m.text());
@@ -107,6 +119,131 @@ async function waitAds(test, seconds) {
   }
   return null;
 }
+// The answer to a GET of `path` with that Accept-Encoding: status, headers and body bytes.
+function get(path, acceptEncoding) {
+  return new Promise((done, fail) => {
+    const req = request(`${url}${path}`, { headers: { 'accept-encoding': acceptEncoding } }, res => {
+      const parts = [];
+      res.on('data', d => parts.push(d));
+      res.on('end', () => done({ status: res.statusCode, headers: res.headers, body: Buffer.concat(parts) }));
+    });
+    req.on('error', fail);
+    req.end();
+  });
+}
+// The server sends the build's .br or .gz copy as the browser asks, and the copy holds the file.
+async function checkEncodings() {
+  const cases = [['br, gzip, deflate', 'br'], ['gzip, deflate', 'gzip'], ['br;q=0, gzip', 'gzip'], ['identity', undefined]];
+  for (const file of ['gleaner.wasm', 'gleaner.data', 'gleaner.js', 'index.html', 'sw.js', 'manifest.webmanifest']) {
+    const original = readFileSync(join(buildDir, file));
+    for (const [asked, expected] of cases) {
+      const r = await get(file, asked);
+      const body = r.headers['content-encoding'] === 'br' ? brotliDecompressSync(r.body)
+                 : r.headers['content-encoding'] === 'gzip' ? gunzipSync(r.body) : r.body;
+      check(r.status === 200 && r.headers['content-encoding'] === expected && original.equals(body) &&
+            r.headers['cache-control'] === 'no-cache' && r.headers.vary === 'Accept-Encoding',
+            `${file} asked with "${asked}" comes as ${expected || 'itself'} (${r.status} ${r.headers['content-encoding']})`);
+    }
+  }
+  const entry = await page.evaluate(() => performance.getEntriesByType('resource').find(e => e.name.endsWith('/gleaner.wasm')));
+  check(entry && entry.encodedBodySize > 0 && entry.encodedBodySize < entry.decodedBodySize / 2,
+        `the browser got the code compressed (${entry && entry.encodedBodySize} of ${entry && entry.decodedBodySize} bytes)`);
+}
+// The manifest's fields, and every icon it lists loads at its stated size.
+async function checkManifest() {
+  const m = await page.evaluate(async () => {
+    const href = document.querySelector('link[rel=manifest]').href;
+    const manifest = await (await fetch(href)).json();
+    const icons = await Promise.all(manifest.icons.map(async icon => {
+      const res = await fetch(new URL(icon.src, href));
+      const picture = await createImageBitmap(await res.blob());
+      return { ...icon, status: res.status, type: res.headers.get('content-type'), size: `${picture.width}x${picture.height}` };
+    }));
+    return { manifest, icons };
+  });
+  const f = m.manifest;
+  check(f.name === 'Gleaner' && f.short_name && f.start_url && f.display === 'fullscreen' && f.orientation === 'portrait' &&
+        /^#[0-9a-f]{6}$/.test(f.theme_color) && /^#[0-9a-f]{6}$/.test(f.background_color),
+        `the manifest names the app, full screen, portrait and its colours (${JSON.stringify({ ...f, icons: undefined })})`);
+  for (const icon of m.icons)
+    check(icon.status === 200 && icon.type === 'image/png' && icon.size === icon.sizes, `icon ${icon.src} loads at ${icon.sizes} (${icon.size})`);
+  const has = (size, purpose) => m.icons.some(i => i.sizes === size && i.purpose === purpose);
+  check(has('192x192', 'any') && has('512x512', 'any') && m.icons.some(i => i.purpose === 'maskable'),
+        'icons at 192 and 512 px and a maskable one');
+  // Chromium installs nothing from a private window, which every new Playwright context is: ask
+  // in a browser with a profile of its own.
+  const profile = mkdtempSync(join(tmpdir(), 'gleaner-profile-'));
+  const own = await chromium.launchPersistentContext(profile, { executablePath: chromiumPath, headless: true, args: browserArgs });
+  try {
+    const p = own.pages()[0] || await own.newPage();
+    await p.goto(url);
+    await p.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      for (let i = 0; i < 100 && !navigator.serviceWorker.controller; ++i) await new Promise(r => setTimeout(r, 100));
+    });
+    const installable = await (await own.newCDPSession(p)).send('Page.getInstallabilityErrors');
+    const found = installable.installabilityErrors.map(e => e.errorId);
+    check(found.length === 0, `Chromium finds the page installable (${found.join(', ') || 'no errors'})`);
+  } finally {
+    await own.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+// Waits until the page's service worker is active and controls it; its cache names.
+async function serviceWorkerReady() {
+  return page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    for (let i = 0; i < 100 && !navigator.serviceWorker.controller; ++i) await new Promise(r => setTimeout(r, 100));
+    return navigator.serviceWorker.controller ? caches.keys() : null;
+  });
+}
+// A copy of the build that the server can switch to: another index.html, another worker.
+function nextBuild() {
+  const dir = mkdtempSync(join(tmpdir(), 'gleaner-next-build-'));
+  const shipped = /\.(html|js|wasm|data|webmanifest|png)(\.br|\.gz)?$/;
+  cpSync(buildDir, dir, { recursive: true, preserveTimestamps: true,
+                          filter: f => f === buildDir || f.endsWith('/icons') || shipped.test(f) });
+  const marker = '<!-- the next build -->';
+  writeFileSync(join(dir, 'index.html'), readFileSync(join(dir, 'index.html'), 'utf8').replace('<head>', '<head>' + marker));
+  writeFileSync(join(dir, 'sw.js'), readFileSync(join(dir, 'sw.js'), 'utf8').replace(/const BUILD = '([^']*)'/, "const BUILD = '$1next'"));
+  for (const f of ['index.html', 'sw.js']) for (const z of ['.br', '.gz']) rmSync(join(dir, f + z), { force: true });
+  return { dir, marker };
+}
+async function checkNextBuild() {
+  const next = nextBuild();
+  try {
+    server.root = next.dir;
+    logs.length = 0;
+    await page.reload();
+    check(await waitLog(/^scene Menu$/, 30), 'with a new build on the server the open game starts again');
+    const during = await page.evaluate(async marker => {
+      const reg = await navigator.serviceWorker.getRegistration();
+      await reg.update().catch(() => {});
+      for (let i = 0; i < 300 && !reg.waiting; ++i) await new Promise(r => setTimeout(r, 100));
+      const fetched = await (await fetch('index.html')).text();
+      return { waiting: !!reg.waiting, caches: await caches.keys(),
+               page: document.documentElement.outerHTML.includes(marker), fetched: fetched.includes(marker) };
+    }, next.marker);
+    check(during.waiting && during.caches.length === 2 && !during.page && !during.fetched,
+          `the new build waits in its own cache while the old build's page gets only old files (${JSON.stringify(during)})`);
+    await page.close();
+    const fresh = await context.newPage();
+    fresh.on('pageerror', e => errors.push(e.message));
+    let after = null;
+    for (let i = 0; i < 10 && !(after && after.page); ++i) {
+      await fresh.goto(url);
+      after = await fresh.evaluate(async marker => {
+        await navigator.serviceWorker.ready;
+        return { page: document.documentElement.outerHTML.includes(marker), caches: await caches.keys() };
+      }, next.marker);
+    }
+    check(after.page && after.caches.length === 1 && after.caches[0].endsWith('next'),
+          `once the old page is closed the new build takes over and the old cache is gone (${JSON.stringify(after)})`);
+  } finally {
+    server.root = buildDir;
+    rmSync(next.dir, { recursive: true, force: true });
+  }
+}
 async function toGrid(withAds = false) {
   if (!check(await waitLog(/^scene Menu$/, 30), 'the start-up scene leaves for Menu')) return false;
   // Once the banner is up the interstitial has loaded as well: Play then shows it.
@@ -126,13 +263,28 @@ async function toGrid(withAds = false) {
 }
 
 try {
+  // The first visit, online: it installs the offline app.
   await page.goto(url);
+  if (check(await waitLog(/^scene Menu$/, 30), 'the first visit reaches the menu')) {
+    const cached = await serviceWorkerReady();
+    check(cached && cached.length === 1 && /^gleaner-[0-9a-f]{16}$/.test(cached[0]),
+          `a service worker controls the page and keeps the build's files (${cached})`);
+    await checkManifest();
+    await checkEncodings();
+  }
+  // From here on the network is off: everything below plays from the service worker's cache.
+  await context.setOffline(true);
+  logs.length = 0;
+  await page.reload();
   if (await toGrid(true)) {
     const size = await page.evaluate(() => [canvas.width, canvas.height]);
     check(size[0] === 1170 && size[1] === 2532, `the drawing buffer is the screen times 3 (${size})`);
     // The browser holds sound until a gesture; the first tap starts it.
     const audio = await page.evaluate(() => (typeof AL !== 'undefined' && AL.currentCtx) ? AL.currentCtx.audioCtx.state : 'none');
     check(audio === 'running', `sound runs after the first tap (${audio})`);
+    // A refusal leaves no error on the page (checked with every other error at the end).
+    const asked = await page.evaluate(() => window.gleanerAsked.fullscreen);
+    check(asked === 1, `the first tap asks for full screen, the later ones do not (${asked})`);
     if (check(await tapUntil('UiPanel/Canvas/LvCell0/FrameButton', /^scene MainGameD$/, 10), 'a tap on level 1 opens the play scene')) {
       await sleep(1500);
       await page.touchscreen.tap(195, 600);  // a tap starts the run
@@ -199,6 +351,8 @@ try {
       check(await waitLog(/^scene Menu$/, 30), 'starting again reaches the menu');
     }
   }
+  await context.setOffline(false);
+  await checkNextBuild();
   // On a wide desktop window the game is a phone-shaped portrait canvas in the middle.
   const wide = await browser.newPage({ viewport: { width: 1280, height: 800 } });
   wide.on('pageerror', e => errors.push(e.message));
