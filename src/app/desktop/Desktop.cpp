@@ -165,8 +165,11 @@ int RunDesktop(const DesktopOptions& o) {
     }
     int w = 0, h = 0;
     window.DrawableSize(w, h);
+    std::string notice;
+    std::error_code ec;
     FrontEndSetup setup;
-    setup.dataDir = GameDataFolder(o.dataDir);
+    setup.dataDir = engine::WritableDataFolder(GameDataFolder(o.dataDir), std::filesystem::temp_directory_path(ec), notice);
+    if (!notice.empty()) std::fprintf(stderr, "gleaner: %s\n", notice.c_str());  // once, before the window opens
     setup.width = w;
     setup.height = h;
     setup.language = LanguageName(SessionLocale());

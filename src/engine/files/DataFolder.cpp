@@ -35,6 +35,31 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
     return bytes;
 }
 
+namespace {
+bool CanWriteIn(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (folder.empty() || (!std::filesystem::create_directories(folder, ec) && ec)) return false;
+    std::filesystem::path probe = folder / ".gleaner-write-test";
+    const bool ok = WriteFileAtomically(probe, "ok\n");
+    std::filesystem::remove(probe, ec);
+    return ok;
+}
+}  // namespace
+
+std::filesystem::path WritableDataFolder(const std::filesystem::path& wanted, const std::filesystem::path& temp,
+                                         std::string& notice) {
+    notice.clear();
+    if (CanWriteIn(wanted)) return wanted;
+    const std::filesystem::path fallback = temp / ("gleaner-data-" + std::to_string(::getuid()));
+    if (!temp.empty() && CanWriteIn(fallback)) {
+        notice = "the data folder " + wanted.string() + " cannot be written; records of this session are kept in " +
+                 fallback.string() + ", which the system may clear";
+        return fallback;
+    }
+    notice = "no data folder can be written (" + wanted.string() + "); records will not be kept";
+    return wanted;
+}
+
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content,
                          const std::function<bool()>& beforeRename) {
     std::filesystem::path tmp = path;

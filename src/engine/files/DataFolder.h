@@ -35,6 +35,13 @@ private:
     std::filesystem::path path_;
 };
 
+/// `wanted` when a file can be written in it (it is created when missing); otherwise a folder
+/// of this user in `temp` (the system's temporary folder), with `notice` set to the one line
+/// that tells the player where this session keeps its records. `wanted` again, with a notice,
+/// when neither can be written.
+std::filesystem::path WritableDataFolder(const std::filesystem::path& wanted, const std::filesystem::path& temp,
+                                         std::string& notice);
+
 /// The preference store's file in the data folder; game files may not use the name.
 inline constexpr const char* kPrefsFile = "prefs.txt";
 

@@ -79,6 +79,33 @@ TEST(ScratchFolder, IsFreshAndGoesWithWhatItHolds) {
     EXPECT_FALSE(std::filesystem::exists(kept));
 }
 
+// A home that cannot be written (here: a file where a folder should be, which stops root too)
+// falls back to a folder of the user's in the temporary folder, and says so in one line.
+TEST(WritableDataFolder, FallsBackWhenTheWantedFolderCannotBeWritten) {
+    engine::ScratchFolder scratch("gleaner-home");
+    ASSERT_FALSE(scratch.Path().empty());
+    const std::filesystem::path good = scratch.Path() / "share" / "gleaner";
+    std::ofstream(scratch.Path() / "file") << "not a folder";
+    struct Case {
+        std::filesystem::path wanted;
+        bool kept;
+    } cases[] = {{good, true}, {scratch.Path() / "file" / "gleaner", false}, {"", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wanted);
+        std::string notice;
+        const std::filesystem::path got = engine::WritableDataFolder(c.wanted, scratch.Path() / "tmp", notice);
+        EXPECT_EQ(got == c.wanted, c.kept) << got;
+        EXPECT_EQ(notice.empty(), c.kept) << notice;
+        if (!c.kept) {
+            EXPECT_NE(notice.find(got.string()), std::string::npos) << notice;
+            EXPECT_EQ(got.parent_path(), scratch.Path() / "tmp");
+            EXPECT_TRUE(std::filesystem::is_directory(got));
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(good));
+    EXPECT_TRUE(std::filesystem::is_empty(good)) << "the write test leaves nothing behind";
+}
+
 // Resources and scenarios are read whole: every byte, an empty file, and nothing for a folder
 // (which would report a bogus size) or a missing file.
 TEST(ReadWholeFile, GivesEveryByteOrNothing) {
