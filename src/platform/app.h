@@ -1,5 +1,6 @@
 #pragma once
-// The application: frame time, time since start, time scale, screen size, language, quit.
+// The application: frame time, time since start, time scale, screen size, language, quit,
+// and the device's screen-on switch and vibration.
 
 #include <string>
 
@@ -21,5 +22,11 @@ int ScreenHeight();
 std::string SystemLanguage();
 /// Asks the application to end after this frame.
 void Quit();
+/// Keeps the screen from dimming while true (a level is running); the front end lets go while
+/// the application is in the background and asks again when it comes back. Ignored where the
+/// device cannot do it or refuses.
+void KeepScreenOn(bool on);
+/// A short vibration of `milliseconds` (1 to 1000) where the device has one; ignored elsewhere.
+void Vibrate(int milliseconds);
 
 }  // namespace platform

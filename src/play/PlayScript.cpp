@@ -142,11 +142,13 @@ void PlayScript::OnFrame() {
         if (MakeCube::FinalFlag == MakeCube::kFinalLost) {
             GameOverType = kOverLost;
             TaskStep = 20000;
+            Buzz(kHazardBuzzMs);
             return;
         }
         if (MakeCube::FinalFlag == MakeCube::kFinalWon) {
             GameOverType = kOverWon;
             TaskStep = 10000;
+            Buzz(kFinishBuzzMs);
             return;
         }
     }
@@ -174,6 +176,8 @@ void PlayScript::OnGui() {
     CurrentRunTime = platform::TimeSinceStart() - StartRunTime;
     ShowUI();
 }
+
+void PlayScript::OnDisable() { platform::KeepScreenOn(false); }
 
 void PlayScript::OnTriggerEnter(platform::Collider& other) {
     platform::Log("OnTriggerEnter " + other.Object().Name());
@@ -214,6 +218,7 @@ void PlayScript::RunTaskStep(bool waiting) {
         case 2012:
             if (waiting) break;
             StartRunFlag = true;
+            platform::KeepScreenOn(true);  // the run starts: no dimming until it ends
             OrbitRigCam::RotXVal = 0;
             TaskCount = 1.5f;
             TaskStep = 2013;
@@ -246,6 +251,7 @@ void PlayScript::RunTaskStep(bool waiting) {
             GameOverType = kOverWonShown;
             ShowFinalDialog();
             StartRunFlag = true;
+            platform::KeepScreenOn(false);
             TaskCount = -1;
             TaskStep = 10003;
             break;
@@ -263,6 +269,7 @@ void PlayScript::RunTaskStep(bool waiting) {
             GameOverType = kOverLostShown;
             ShowOverDialog();
             StartRunFlag = true;
+            platform::KeepScreenOn(false);
             TaskCount = -1;
             TaskStep = 20002;
             break;
@@ -271,6 +278,10 @@ void PlayScript::RunTaskStep(bool waiting) {
         default:
             break;
     }
+}
+
+void PlayScript::Buzz(int milliseconds) const {
+    if (MenuScript::SelSoundFlag) platform::Vibrate(milliseconds);
 }
 
 void PlayScript::CountLevelEnd() {

@@ -51,6 +51,8 @@ class PlayScript : public platform::Behaviour {
     static constexpr float kDragMinX = -17, kDragMaxX = 17, kDragMinZ = -19, kDragMaxZ = 62;
     /// Width over height below which a screen counts as tall: a wider view, the display moved down.
     static constexpr float kTallScreenAspect = 0.51f;
+    /// Vibrations on a phone, milliseconds: a hazard is a bump, the finish a tap.
+    static constexpr int kHazardBuzzMs = 120, kFinishBuzzMs = 50;
 
     /// Mode and type numbers kept from the layout tool; cue numbers for PlayAudioIndex.
     static constexpr int EDIT_MODE = 0;
@@ -80,8 +82,12 @@ class PlayScript : public platform::Behaviour {
     void OnGui() override;
     void OnTriggerEnter(platform::Collider& other) override;
     void OnCollisionEnter(const platform::Collision& collision) override;
+    /// Leaving the play scene lets the screen sleep again.
+    void OnDisable() override;
 
     // ---- Level play ----
+    /// A vibration on the phone, unless the sound switch is off.
+    void Buzz(int milliseconds) const;
     /// Moves the level-end counter on and raises the ad reload request it calls for.
     void CountLevelEnd();
 

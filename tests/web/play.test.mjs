@@ -45,14 +45,33 @@ const browserArgs = ['--disable-background-networking', '--disable-component-upd
 const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: browserArgs });
 const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
                                            hasTouch: true, isMobile: true });
-// The page's requests for full screen are refused here, as a phone may refuse them: the page
-// must go on without an error.
+// What the page asks of the phone, counted: full screen is refused and vibrations are refused,
+// as a phone may refuse them (the page must go on without an error); the screen lock is granted.
 await context.addInitScript(() => {
-  window.gleanerAsked = { fullscreen: 0 };
+  const asked = window.gleanerAsked = { fullscreen: 0, locks: 0, held: 0, vibrations: [] };
   Element.prototype.requestFullscreen = function () {
-    ++window.gleanerAsked.fullscreen;
+    ++asked.fullscreen;
     return Promise.reject(new TypeError('full screen refused by the test'));
   };
+  const wakeLock = {
+    request(type) {
+      ++asked.locks;
+      ++asked.held;
+      const lock = new EventTarget();
+      Object.assign(lock, { type, released: false });
+      lock.release = () => {
+        if (!lock.released) {
+          lock.released = true;
+          --asked.held;
+          lock.dispatchEvent(new Event('release'));
+        }
+        return Promise.resolve();
+      };
+      return Promise.resolve(lock);
+    },
+  };
+  Object.defineProperty(navigator, 'wakeLock', { configurable: true, get: () => wakeLock });
+  Object.defineProperty(navigator, 'vibrate', { configurable: true, value: ms => (asked.vibrations.push(ms), false) });
 });
 const page = await context.newPage();
 page.on('console', m => {
@@ -297,10 +316,16 @@ try {
       for (let i = 14; i >= 0; --i) { await touch('touchMove', 195 + 6 * i, 600); await sleep(30); }
       await touch('touchEnd');
       check(Number.isFinite(x0) && Number.isFinite(x1) && Math.abs(x1 - x0) > 0.05, `a drag steers (x ${x0} -> ${x1})`);
+      const during = await page.evaluate(() => ({ ...window.gleanerAsked }));
+      check(during.locks === 1 && during.held === 1, `the screen is kept on during the level (${JSON.stringify(during)})`);
       await page.screenshot({ path: join(artifacts, 'play.png') });
       const end = await waitLog(/^level (won|lost)$/, 120);
       check(end, `the level ends (${end})`);
       const won = end === 'level won';
+      await sleep(1500);  // the end dialog opens a moment later
+      const after = await page.evaluate(() => ({ ...window.gleanerAsked }));
+      check(after.held === 0 && after.vibrations.length === 1,
+            `the level's end lets the screen sleep and vibrates once (${JSON.stringify(after)})`);
 
       const beforeHide = logs.length;
       await setHidden(true);

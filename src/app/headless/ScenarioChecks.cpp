@@ -8,6 +8,7 @@
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Registry.h"
+#include "engine/device/DeviceService.h"
 #include "platform/files.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -225,6 +226,23 @@ Outcome ScenarioRunner::ExpectAd(const ScenarioLine& line) {
         found = shown ? engine::AdFormatName(*shown) : "off";
     }
     if (found != want) return Fail(line, "ad " + what + " " + want + ", found " + found);
+    return Outcome::Ok;
+}
+
+// What the game asks of the device, as a phone's front end would be told: the screen kept on
+// (held only while the game is in the foreground) and the vibrations so far.
+Outcome ScenarioRunner::ExpectScreenOn(const ScenarioLine& line) {
+    auto* device = engine_->GetService<engine::DeviceService>();
+    bool on = device && device->ScreenOnHeld();
+    if (on != (line.words[0] == "on")) return Fail(line, "the screen kept on " + line.words[0] + ", found " + (on ? "on" : "off"));
+    return Outcome::Ok;
+}
+
+Outcome ScenarioRunner::ExpectVibrations(const ScenarioLine& line) {
+    auto* device = engine_->GetService<engine::DeviceService>();
+    int n = device ? device->Vibrations() : 0;
+    if (n != ArgInteger(line.words[0]))
+        return Fail(line, line.words[0] + " vibrations, found " + std::to_string(n));
     return Outcome::Ok;
 }
 

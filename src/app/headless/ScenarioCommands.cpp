@@ -61,6 +61,8 @@ struct ScenarioCommandTable {
         {"expect material", "W I W", Check, &R::ExpectMaterial},
         {"expect fog", "N N N", Check, &R::ExpectFog},
         {"expect ad", "banner|fullscreen W", Check, &R::ExpectAd},
+        {"expect screen-on", "on|off", Check, &R::ExpectScreenOn},
+        {"expect vibrations", "I", Check, &R::ExpectVibrations},
     };
 };
 

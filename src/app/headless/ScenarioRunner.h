@@ -111,6 +111,8 @@ private:
     Outcome ExpectAd(const ScenarioLine& line);
     /// The ad network of the booted game, or nullptr.
     engine::AdNetwork* Ads() const;
+    Outcome ExpectScreenOn(const ScenarioLine& line);
+    Outcome ExpectVibrations(const ScenarioLine& line);
 
     RunnerOptions options_;
     std::unique_ptr<engine::Engine> engine_;
