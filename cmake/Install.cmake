@@ -3,9 +3,7 @@
 # the desktop entry and its icons; `cpack -G DEB` in the build folder (scripts/package) packs
 # the same tree for /usr.
 install(TARGETS gleaner RUNTIME DESTINATION bin)
-# The engine's own test scenes stay with the tests.
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION share/gleaner/assets
-        PATTERN "EngineTest*" EXCLUDE PATTERN "Board*Test.json" EXCLUDE PATTERN README.md EXCLUDE)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION share/gleaner/assets PATTERN README.md EXCLUDE)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/gleaner.desktop DESTINATION share/applications)
 foreach(size 192 512)
   install(FILES ${CMAKE_SOURCE_DIR}/web/icons/icon-${size}.png DESTINATION share/icons/hicolor/${size}x${size}/apps

@@ -55,6 +55,13 @@ if(NOT code EQUAL 0 OR NOT out MATCHES "autoplay summary: won 1/1")
   fail("the installed game did not play easy level 1 (exit ${code}):\n${out}")
 endif()
 
+# Nor does it read the source tree's test content, which a binary of the build tree finds.
+file(WRITE "${root}/elsewhere/test-scene.scn" "boot EngineTest\nexpect scene EngineTest\n")
+run_installed(--headless --scenario test-scene.scn)
+if(code EQUAL 0)
+  fail("the installed game booted the engine's test scene from the source tree:\n${out}")
+endif()
+
 # Without its installed assets it cannot play: it must not find the source tree's.
 file(RENAME "${prefix}/share/gleaner/assets" "${prefix}/share/gleaner/moved")
 run_installed(--headless --autoplay --difficulty 0 --levels 1-1)

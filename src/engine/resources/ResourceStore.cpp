@@ -32,13 +32,17 @@ std::vector<std::filesystem::path> ResourceStore::RootCandidates(const std::file
                                                                   const std::filesystem::path& buildTree,
                                                                   const std::filesystem::path& sourceAssets) {
     std::vector<std::filesystem::path> out = {exeFolder / "assets", exeFolder / ".." / "share" / "gleaner" / "assets"};
-    // An installed binary never reads the tree it was built from, even when that is still there.
+    if (InBuildTree(exeFolder, buildTree)) out.push_back(sourceAssets);
+    return out;
+}
+
+// An installed binary never reads the tree it was built from, even when that is still there.
+bool ResourceStore::InBuildTree(const std::filesystem::path& exeFolder, const std::filesystem::path& buildTree) {
+    if (buildTree.empty()) return false;
     std::error_code ec;
     const auto exe = std::filesystem::weakly_canonical(exeFolder, ec);
     const auto tree = std::filesystem::weakly_canonical(buildTree, ec);
-    if (!buildTree.empty() && std::mismatch(tree.begin(), tree.end(), exe.begin(), exe.end()).first == tree.end())
-        out.push_back(sourceAssets);
-    return out;
+    return std::mismatch(tree.begin(), tree.end(), exe.begin(), exe.end()).first == tree.end();
 }
 
 void ResourceStore::FindRoot() {
@@ -64,8 +68,10 @@ std::vector<std::filesystem::path>& ResourceStore::FallbackRoots() {
 void ResourceStore::AddFallbackRoot(std::filesystem::path root) { FallbackRoots().push_back(std::move(root)); }
 
 std::vector<std::filesystem::path> ResourceStore::Roots() const {
+    // The fallback folders (test content) live in the source tree too.
+    static const bool inBuildTree = InBuildTree(ExecutableFolder(), GLEANER_BUILD_TREE);
     std::vector<std::filesystem::path> roots{root_};
-    roots.insert(roots.end(), FallbackRoots().begin(), FallbackRoots().end());
+    if (inBuildTree) roots.insert(roots.end(), FallbackRoots().begin(), FallbackRoots().end());
     return roots;
 }
 

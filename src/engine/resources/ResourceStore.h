@@ -15,6 +15,9 @@ public:
     /// Looks for assets/ beside the binary, in an installed share folder, then, for a binary of
     /// the build tree, in the source tree.
     void FindRoot();
+    /// Whether a binary in `exeFolder` belongs to the build tree `buildTree` (empty: none does);
+    /// only such a binary reads the source tree (its assets, the test content).
+    static bool InBuildTree(const std::filesystem::path& exeFolder, const std::filesystem::path& buildTree);
     /// The folders FindRoot tries, in order, for a binary in `exeFolder`.
     static std::vector<std::filesystem::path> RootCandidates(const std::filesystem::path& exeFolder,
                                                              const std::filesystem::path& buildTree,
