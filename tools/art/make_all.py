@@ -119,7 +119,8 @@ def main():
     ap.add_argument("--only", default="")
     ap.add_argument("--sheet", default="")
     ap.add_argument("--out", default=ASSETS, help="the assets folder to write into")
-    ap.add_argument("--icons", default=os.path.join(ROOT, "web", "icons"), help="the folder of the app icons")
+    ap.add_argument("--icons", default="",
+                    help="the folder of the app icons (web/icons/ when writing into the repository's assets)")
     args = ap.parse_args()
     assets = args.out
 
@@ -157,9 +158,11 @@ def main():
                 f.write(json.dumps(data, indent=1) + "\n")
             print("material", fname)
         rows.append((path, fname, "material", shows, used))
+    # A run into another assets folder (tools/check_generated.py) leaves the repository's icons alone.
+    icons = args.icons or (os.path.join(ROOT, "web", "icons") if os.path.abspath(assets) == ASSETS else "")
     for fname, size, maskable in appicons.APP_ICONS:
-        if args.only in fname:
-            out = os.path.join(args.icons, os.path.basename(fname))
+        if icons and args.only in fname:
+            out = os.path.join(icons, os.path.basename(fname))
             artlib.save_png(appicons.app_icon(size, maskable), out)
             print("icon", out)
     if args.only in fonts.FONT_FILE:
