@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "app/FrontEnd.h"
@@ -22,6 +23,12 @@ const char* const kPlayButtons[] = {"MenuGroup/Canvas/PlayEasy", "MenuGroup/Canv
 const char* const kExitButtons[] = {"UiPanel/FinalPanel/Canvas/ButtonExit", "UiPanel/FinalPanel9/Canvas/ButtonExit",
                                     "UiPanel/OverPanel/Canvas/ButtonExit"};
 constexpr int kCellsPerPage = 20;
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 int StaticInt(const char* cls, const char* field) {
     const platform::StaticInfo* s = engine::Registry::Instance().FindStatic(cls, field);
@@ -73,6 +80,16 @@ public:
         game_->RunFrame(kFrame);
         game_->input().PointerUp(0, at.x, at.y);
         game_->RunFrame(kFrame);
+    }
+
+    /// A frame of play, timed for the observer when there is one.
+    void PlayFrame() {
+        if (!options_.onPlayFrame) return Frame();
+        CloseAd();
+        bot_.BeforeFrame(*game_, kFrame);
+        double start = ThreadSeconds();
+        game_->RunFrame(kFrame);
+        options_.onPlayFrame(*game_, ThreadSeconds() - start);
     }
 
     void Frames(int n) {
@@ -143,7 +160,7 @@ public:
         for (float t = 0; t < options_.maxSeconds; t += kFrame) {
             int over = StaticInt("PlayScript", "GameOverType");
             if (over == PlayScript::kOverWonShown || over == PlayScript::kOverLostShown) break;
-            Frame();
+            PlayFrame();
         }
         r.total = StaticInt("MakeCube", "CardDefAmount");
         r.taken = r.total - StaticInt("MakeCube", "CardAmount");

@@ -4,6 +4,11 @@
 // level of a range of one difficulty in order; one line per level and a summary.
 
 #include <filesystem>
+#include <functional>
+
+namespace engine {
+class Engine;
+}
 
 namespace app {
 
@@ -12,6 +17,8 @@ struct AutoplayOptions {
     int first = 1, last = 5;        ///< level numbers as the player sees them, 1 to 120
     std::filesystem::path dataDir;  ///< where the game keeps its records
     float maxSeconds = 240;         ///< game seconds a level may take before it counts as lost
+    /// Told after each frame of play with that frame's CPU seconds in the engine (the bot's excluded).
+    std::function<void(engine::Engine&, double)> onPlayFrame;
 };
 
 /// Plays the levels; 0 when every level was won, 1 otherwise.

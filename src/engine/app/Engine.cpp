@@ -30,6 +30,7 @@ bool RegisterService(int order, std::function<std::unique_ptr<Service>(Engine&)>
 }
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+    if (!(config_.fixedStep > 0)) config_.fixedStep = kFixedStep;
     screenWidth = config_.screenWidth;
     screenHeight = config_.screenHeight;
     language = config_.language;
@@ -144,16 +145,17 @@ void Engine::RunFrame(float realSeconds) {
 
     fixedAccumulator_ += deltaTime;
     int steps = 0;
+    const float step = config_.fixedStep;
     // The small slack keeps 1/60 s frames from drifting a step late through rounding.
-    while (fixedAccumulator_ >= kFixedStep - 1e-7) {
+    while (fixedAccumulator_ >= step - 1e-7) {
         if (steps == kMaxStepsPerFrame) {
             // A stall never snowballs: the backlog beyond eight steps is dropped.
-            fixedAccumulator_ = std::fmod(fixedAccumulator_, static_cast<double>(kFixedStep));
+            fixedAccumulator_ = std::fmod(fixedAccumulator_, static_cast<double>(step));
             break;
         }
         world_->RunHook(platform::kHookPhysicsStep);
-        for (auto& s : services_) s->FixedStep(kFixedStep);
-        fixedAccumulator_ -= kFixedStep;
+        for (auto& s : services_) s->FixedStep(step);
+        fixedAccumulator_ -= step;
         ++steps;
     }
 

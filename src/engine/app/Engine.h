@@ -22,6 +22,9 @@
 
 namespace engine {
 
+/// Seconds of game time per physics step in the game.
+inline constexpr float kGameFixedStep = 0.02f;
+
 struct EngineConfig {
     std::filesystem::path dataDir;  ///< preferences and local files
     std::filesystem::path assetsDir;  ///< empty: found beside the binary or in the source tree
@@ -29,12 +32,14 @@ struct EngineConfig {
     int screenHeight = 1920;
     std::string language = "English";
     uint32_t seed = 12345;
+    /// Seconds of game time per physics step; the game runs on the default, benchmarks may not.
+    float fixedStep = kGameFixedStep;
     std::function<void(const LogLine&)> logSink;
 };
 
 class Engine {
 public:
-    static constexpr float kFixedStep = 0.02f;
+    static constexpr float kFixedStep = kGameFixedStep;
     static constexpr int kMaxStepsPerFrame = 8;
     /// Name of the scene the platform launches.
     static constexpr const char* kStartScene = "Start";
@@ -88,6 +93,7 @@ public:
     bool background = false;
     long long frameCount = 0;
     const std::string& ActiveScene() const { return activeScene_; }
+    float FixedStep() const { return config_.fixedStep; }
 
 private:
     bool LoadSceneNow(const std::string& name);

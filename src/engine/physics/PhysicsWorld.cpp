@@ -73,26 +73,25 @@ std::unique_ptr<btCollisionShape> MakeShape(const platform::Collider& c, const p
 
 bool IsTrigger(const btCollisionObject* o) { return !o->hasContactResponse(); }
 
-// Bullet walks every non-static body every step, asleep or not. A body that has fallen asleep is
-// taken off that list (and made fixed) until something wakes it, so that a board at rest costs
-// next to nothing.
+// A body that has fallen asleep is frozen: made fixed (mass 0), and put back into the world in a
+// group of its own that pairs with nothing static but triggers, so that a board at rest has no
+// pairs, manifolds or island work left; a frozen body thaws when something wakes it.
+constexpr int kFrozenFilter = 64;  // the first group Bullet leaves free
+constexpr int kAll = btBroadphaseProxy::AllFilter;
+constexpr int kStatic = btBroadphaseProxy::StaticFilter;
+
+// Bullet walks every collision object every step to update the bounds of the active ones; only
+// the moving list can hold an active body here (a moved static gets its bounds when moved).
 class LeanWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
-    /// Takes the sleeping dynamic bodies off the moving list; `freeze` says which may go.
-    template <class F>
-    void FreezeSleeping(F&& freeze) {
-        for (int i = m_nonStaticRigidBodies.size() - 1; i >= 0; --i) {
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* b = m_nonStaticRigidBodies[i];
-            if (b->getActivationState() != ISLAND_SLEEPING || b->isKinematicObject() || !freeze(b)) continue;
-            b->setMassProps(0, btVector3(0, 0, 0));
-            m_nonStaticRigidBodies.swap(i, m_nonStaticRigidBodies.size() - 1);
-            m_nonStaticRigidBodies.pop_back();
+            if (b->isActive()) updateSingleAabb(b);
         }
     }
-    /// Puts a frozen body back on the moving list (its mass is set by the caller).
-    void Thaw(btRigidBody* b) { m_nonStaticRigidBodies.push_back(b); }
 
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override {
@@ -172,6 +171,7 @@ void PhysicsWorld::RemoveProxy(PhysicsProxy* p) {
     std::erase(moved_, p);
     std::erase(awake_, p);
     std::erase(waking_, p);
+    std::erase(thawing_, p);
     std::size_t i = p->index;
     std::unique_ptr<PhysicsProxy> owned = std::move(proxies_[i]);
     if (i + 1 != proxies_.size()) {
@@ -252,10 +252,7 @@ void PhysicsWorld::Materialize(platform::Collider* c) {
     p->rigid = std::make_unique<btRigidBody>(info);
     p->rigid->setUserPointer(p.get());
     ApplyMotionType(*p);
-    int group = p->isStatic ? btBroadphaseProxy::StaticFilter : btBroadphaseProxy::DefaultFilter;
-    int mask = p->isStatic ? btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter
-                           : btBroadphaseProxy::AllFilter;
-    dynamics_->addRigidBody(p->rigid.get(), group, mask);
+    AddToWorld(*p);
     if (p->isStatic) {
         // Added in place: it may sit over bodies that are already asleep.
         p->rigid->setActivationState(ACTIVE_TAG);
@@ -267,11 +264,35 @@ void PhysicsWorld::Materialize(platform::Collider* c) {
     proxies_.push_back(std::move(p));
 }
 
+void PhysicsWorld::AddToWorld(PhysicsProxy& p) {
+    int group = p.frozen ? kFrozenFilter : p.isStatic ? kStatic : btBroadphaseProxy::DefaultFilter;
+    dynamics_->addRigidBody(p.rigid.get(), group, MaskOf(p));
+}
+
+int PhysicsWorld::MaskOf(const PhysicsProxy& p) {
+    // Frozen bodies meet neither each other nor static solids: neither pair could move.
+    if (p.frozen) return kAll ^ kFrozenFilter;
+    if (!p.isStatic) return kAll;
+    return p.collider && p.collider->isTrigger ? kAll ^ kStatic : kAll ^ kStatic ^ kFrozenFilter;
+}
+
+void PhysicsWorld::Freeze(PhysicsProxy& p) {
+    btRigidBody& r = *p.rigid;
+    dynamics_->removeRigidBody(&r);
+    p.frozen = true;
+    r.setMassProps(0, btVector3(0, 0, 0));
+    AddToWorld(p);
+    r.forceActivationState(ISLAND_SLEEPING);
+}
+
 void PhysicsWorld::ApplyMotionType(PhysicsProxy& p) {
     btRigidBody& r = *p.rigid;
-    if (p.frozen) {
+    const bool thawing = p.frozen;
+    // It goes back into its own group at the next sync: taking it out of the world now would
+    // free manifolds that events of this step still point at.
+    if (thawing) {
         p.frozen = false;
-        static_cast<LeanWorld&>(*dynamics_).Thaw(&r);
+        thawing_.push_back(&p);
     }
     bool dynamic = p.body && !p.body->isKinematic;
     // The mass goes first: Bullet marks a body of mass 0 as static.
@@ -297,13 +318,34 @@ void PhysicsWorld::ApplyMotionType(PhysicsProxy& p) {
             r.setFlags(r.getFlags() | BT_DISABLE_WORLD_GRAVITY);
             r.setGravity(btVector3(0, 0, 0));
         }
-        r.activate(true);
+        if (sleeping_) r.activate(true);
+        else r.forceActivationState(DISABLE_DEACTIVATION);
     } else {
         r.setLinearVelocity(btVector3(0, 0, 0));
         r.setAngularVelocity(btVector3(0, 0, 0));
         r.setGravity(btVector3(0, 0, 0));
         r.setInterpolationWorldTransform(r.getWorldTransform());
         if (!p.isStatic) r.activate(true);
+    }
+    if (btBroadphaseProxy* handle = r.getBroadphaseHandle(); handle && !thawing) handle->m_collisionFilterMask = MaskOf(p);
+}
+
+void PhysicsWorld::Regroup() {
+    std::vector<PhysicsProxy*> thawing;
+    thawing.swap(thawing_);
+    for (auto* p : thawing) {
+        if (p->dead || p->frozen) continue;
+        dynamics_->removeRigidBody(p->rigid.get());
+        AddToWorld(*p);
+    }
+}
+
+void PhysicsWorld::SetSleeping(bool on) {
+    sleeping_ = on;
+    for (auto& p : proxies_) {
+        if (!p->body || p->body->isKinematic) continue;
+        if (on) p->rigid->forceActivationState(ACTIVE_TAG);
+        ApplyMotionType(*p);
     }
 }
 
@@ -392,6 +434,7 @@ void PhysicsWorld::Sync() {
         p->dirty = false;
         if (!p->dead) SyncPose(*p);
     }
+    Regroup();
 }
 
 void PhysicsWorld::FixedStep(float dt) {
@@ -415,15 +458,21 @@ void PhysicsWorld::Step(float dt) {
     for (auto* p : waking_)
         if (!p->dead && p->frozen) ApplyMotionType(*p);
     waking_.clear();
-    static_cast<LeanWorld&>(*dynamics_).FreezeSleeping([](btRigidBody* b) {
-        auto* p = static_cast<PhysicsProxy*>(b->getUserPointer());
-        if (!p || !p->body || p->body->isKinematic) return false;
-        p->frozen = true;
-        return true;
-    });
     WriteBack();
     DeliverEvents();
+    FreezeSleeping();
     FreeDead();
+}
+
+void PhysicsWorld::FreezeSleeping() {
+    const auto& moving = dynamics_->getNonStaticRigidBodies();
+    std::vector<PhysicsProxy*> asleep;
+    for (int i = 0; i < moving.size(); ++i) {
+        auto* p = static_cast<PhysicsProxy*>(moving[i]->getUserPointer());
+        if (moving[i]->getActivationState() == ISLAND_SLEEPING && p && p->body && !p->body->isKinematic)
+            asleep.push_back(p);
+    }
+    for (auto* p : asleep) Freeze(*p);
 }
 
 void PhysicsWorld::WriteBack() {
@@ -570,6 +619,7 @@ void PhysicsWorld::SceneLoaded(const nlohmann::json&) {
     moved_.clear();
     awake_.clear();
     waking_.clear();
+    thawing_.clear();
     // The old world lets go of its bodies as it goes, before they are freed.
     dynamics_.reset();
     dead_.clear();

@@ -39,7 +39,7 @@ struct PhysicsProxy {
     bool dirty = false;             // moved by code since the last sync
     bool awake = false;             // a static woken for one step after it was moved
     bool dead = false;              // out of the world, waiting to be freed
-    bool frozen = false;            // asleep and off Bullet's list of moving bodies
+    bool frozen = false;            // asleep, fixed, and pairing with triggers only
     std::size_t index = 0;          // place in the proxy list
 };
 
@@ -77,6 +77,8 @@ public:
     void Sync();
     btDiscreteDynamicsWorld& Dynamics() { return *dynamics_; }
 
+    /// Whether resting bodies may fall asleep (on by default); off keeps every dynamic body awake.
+    void SetSleeping(bool on);
     /// Wall-clock seconds spent in fixed steps (events included) since the service was made, for benchmarks.
     double StepSeconds() const { return stepSeconds_; }
 
@@ -104,6 +106,11 @@ private:
     void RemoveProxy(PhysicsProxy* proxy);
     void SyncPose(PhysicsProxy& p);
     void ApplyMotionType(PhysicsProxy& p);
+    void AddToWorld(PhysicsProxy& p);
+    static int MaskOf(const PhysicsProxy& p);
+    void Freeze(PhysicsProxy& p);
+    void FreezeSleeping();
+    void Regroup();
     void WriteBack();
     void DeliverEvents();
     void FreeDead();
@@ -120,6 +127,7 @@ private:
     std::vector<PhysicsProxy*> moved_;
     std::vector<PhysicsProxy*> awake_;
     std::vector<PhysicsProxy*> waking_;
+    std::vector<PhysicsProxy*> thawing_;  // thawed, back into their group at the next sync
     std::vector<Event> events_;
     std::map<PairKey, Overlap> overlaps_;
     std::unordered_map<btPersistentManifold*, std::size_t> lastStart_;
@@ -127,6 +135,7 @@ private:
     bool recording_ = false;
     bool unloading_ = false;
     bool delivering_ = false;
+    bool sleeping_ = true;
     double stepSeconds_ = 0;
 };
 

@@ -19,9 +19,10 @@ public:
 
     /// Draws the scene, then the interface, on a `width` x `height` pixel target.
     virtual void Render(Engine& engine, int width, int height) = 0;
-    /// Draw calls and mesh instances of the last Render.
+    /// Draw calls, mesh instances and vertices given (indexed or not) of the last Render.
     virtual int DrawCalls() const = 0;
     virtual int Instances() const = 0;
+    virtual long long Vertices() const = 0;
     /// Waits until the GPU has finished every command given (timing).
     virtual void Finish() = 0;
 };

@@ -210,6 +210,7 @@ public:
     void Render(Engine& engine, int width, int height) override {
         drawCalls_ = 0;
         instances_ = 0;
+        vertices_ = 0;
         auto* render = engine.GetService<RenderService>();
         if (!render || width <= 0 || height <= 0) return;
         CameraView camera = MainCameraView(width, height);
@@ -258,6 +259,7 @@ public:
 
     int DrawCalls() const override { return drawCalls_; }
     int Instances() const override { return instances_; }
+    long long Vertices() const override { return vertices_; }
     void Finish() override { glFinish(); }
 
 private:
@@ -290,6 +292,7 @@ private:
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(UiGpuVertex)), batch_.data(),
                      GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
+        vertices_ += static_cast<long long>(batch_.size());
         ++drawCalls_;
         batch_.clear();
     }
@@ -402,6 +405,7 @@ private:
                                 static_cast<GLsizei>(b.models.size()));
         ++drawCalls_;
         instances_ += static_cast<int>(b.models.size());
+        vertices_ += static_cast<long long>(count) * static_cast<long long>(b.models.size());
     }
 
     // Sprites and particles in their sorted order, as world-space corners; neighbours with the
@@ -492,6 +496,7 @@ private:
     std::map<MeshKind, GpuMesh> meshes_;
     std::map<std::string, GLuint> textures_;
     int drawCalls_ = 0, instances_ = 0;
+    long long vertices_ = 0;
 };
 
 class Target final : public OffscreenTarget {

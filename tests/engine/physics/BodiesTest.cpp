@@ -1,6 +1,7 @@
 // Bodies under the simulation: resting, the kinematic switch, and the same result run after run.
 
 #include <cmath>
+#include <functional>
 
 #include "engine/physics/PhysicsFixture.h"
 #include "platform/scenes.h"
@@ -25,6 +26,37 @@ TEST_F(PhysicsTest, BoxDroppedOnStaticTableRestsOnItsTop) {
 namespace physics_test {
 namespace {
 using platform::Vec3;
+
+// A body asleep on a table leaves the simulation's work lists; whatever wakes it, it must meet
+// the table again and come to rest on it, not fall through.
+TEST_F(PhysicsTest, SleepingBodyWokenByAnyMeansRestsOnTheTableAgain) {
+    struct Case {
+        const char* how;
+        std::function<void(platform::GameObject&)> wake;
+        float x;  // where the sleeper rests afterwards
+    };
+    const Case cases[] = {
+        {"thrown up", [](platform::GameObject& o) { o.GetComponent<platform::RigidBody>()->SetVelocity({0, 4, 0}); }, 0},
+        {"moved by code", [](platform::GameObject& o) { o.SetPosition({2, 1.5f, 0}); }, 2},
+        {"struck from above", [this](platform::GameObject&) { Box("Falling", {.position = {0.2f, 3, 0}, .mass = 1}); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        TearDown();
+        SetUp();
+        Box("Table", {.position = {0, -0.5f, 0}, .size = {10, 1, 10}});
+        platform::GameObject* sleeper = Box("Sleeper", {.position = {0, 0.5f, 0}, .mass = 1});
+        auto* body = sleeper->GetComponent<platform::RigidBody>();
+        Step(100);
+        ASSERT_TRUE(body->IsSleeping());
+        c.wake(*sleeper);
+        Step(40);
+        EXPECT_FALSE(body->IsSleeping());
+        Step(200);
+        EXPECT_NEAR(sleeper->Position().y, 0.5f, 0.03f);
+        EXPECT_NEAR(sleeper->Position().x, c.x, 0.3f);
+    }
+}
 
 TEST_F(PhysicsTest, KinematicOnFreezesAFallingBodyAndOffReleasesIt) {
     Box("Table", {.position = {0, -0.5f, 0}, .size = {10, 1, 10}});
