@@ -4,7 +4,8 @@
 // driver on Mesa's software GL; the list is built again inside, so the draws alone are the
 // difference). One line per level; printed, never asserted.
 //
-// usage: frame_run [--level D-L]... [--width W --height H] [--no-draw]   (default: 2-120 and 0-1)
+// usage: frame_run [--level D-L]... [--width W --height H] [--no-draw] [--shot FRAME PREFIX]
+//   default levels 2-120 and 0-1; --shot keeps frame FRAME of each level as PREFIX-D-L.png.
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +16,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <stb_image_write.h>
 
 #include "app/headless/AutoplayRun.h"
 #include "engine/app/Engine.h"
@@ -55,7 +58,7 @@ struct Level {
 const char* const kDifficulty[] = {"easy", "medium", "hard"};
 
 int Usage(const std::string& why) {
-    std::fprintf(stderr, "frame_run: %s\nusage: frame_run [--level D-L]... [--width W --height H] [--no-draw]\n",
+    std::fprintf(stderr, "frame_run: %s\nusage: frame_run [--level D-L]... [--width W --height H] [--no-draw] [--shot FRAME PREFIX]\n",
                  why.c_str());
     return 2;
 }
@@ -66,6 +69,8 @@ int main(int argc, char** argv) {
     std::vector<Level> levels;
     int width = 540, height = 960;
     bool draw = true;
+    int shotFrame = 0;
+    std::string shotPrefix;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -81,6 +86,11 @@ int main(int argc, char** argv) {
             int n = v ? std::atoi(v) : 0;
             if (n < 16 || n > 8192) return Usage("bad " + a);
             (a == "--width" ? width : height) = n;
+        } else if (a == "--shot") {
+            const char* f = next();
+            const char* prefix = next();
+            if (!f || !prefix || (shotFrame = std::atoi(f)) < 1) return Usage("bad --shot (FRAME PREFIX)");
+            shotPrefix = prefix;
         } else if (a == "--no-draw") {
             draw = false;
         } else {
@@ -122,6 +132,17 @@ int main(int argc, char** argv) {
             renderer.Render(e, width, height);
             render.Add(ThreadSeconds() - start);
             renderer.Finish();
+            if (drawnFrames + 1 == shotFrame) {
+                // Where the frame's instances go, for reading beside the picture.
+                for (auto* batches : {&built.opaque, &built.transparent})
+                    for (auto& b : *batches)
+                        std::fprintf(stderr, "frame_run batch mesh=%d part=%d detail=%d material=%s instances=%zu\n",
+                                     static_cast<int>(b.kind), b.part, b.detail, b.materialPath.c_str(),
+                                     b.models.size());
+                std::string file = shotPrefix + "-" + std::to_string(level.difficulty) + "-" + std::to_string(level.number) + ".png";
+                stbi_flip_vertically_on_write(1);  // GL's rows run from the bottom up
+                stbi_write_png(file.c_str(), width, height, 4, target->Read().data(), width * 4);
+            }
             vertices += renderer.Vertices();
             draws += renderer.DrawCalls();
             ++drawnFrames;

@@ -79,12 +79,33 @@ bool IsTrigger(const btCollisionObject* o) { return !o->hasContactResponse(); }
 constexpr int kFrozenFilter = 64;  // the first group Bullet leaves free
 constexpr int kAll = btBroadphaseProxy::AllFilter;
 constexpr int kStatic = btBroadphaseProxy::StaticFilter;
+constexpr float kStill = 0.04f;  // units (and radians) a second
 
 // Bullet walks every collision object every step to update the bounds of the active ones; only
 // the moving list can hold an active body here (a moved static gets its bounds when moved).
 class LeanWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    // A body counts toward sleep while it moves slower than Bullet's thresholds (0.8 units and
+    // 1 radian a second) for half a second; one that is still (velocity and the step's actual
+    // move, penetration being pushed out included, under a twentieth of that) gets there five
+    // times sooner: pieces that have landed stop costing a step within 0.1 s.
+    void updateActivationState(btScalar timeStep) override {
+        const btScalar still = kStill * kStill, moved = still * timeStep * timeStep;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* b = m_nonStaticRigidBodies[i];
+            auto* p = static_cast<PhysicsProxy*>(b->getUserPointer());
+            if (!p || b->isStaticOrKinematicObject() || b->getActivationState() != ACTIVE_TAG) continue;
+            const btVector3& at = b->getWorldTransform().getOrigin();
+            btVector3 step = at - btVector3(p->lastOrigin.x, p->lastOrigin.y, p->lastOrigin.z);
+            p->lastOrigin = {at.x(), at.y(), at.z()};
+            if (step.length2() < moved && b->getLinearVelocity().length2() < still &&
+                b->getAngularVelocity().length2() < still)
+                b->setDeactivationTime(b->getDeactivationTime() + 4 * timeStep);
+        }
+        btDiscreteDynamicsWorld::updateActivationState(timeStep);
+    }
 
     void updateAabbs() override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {

@@ -34,6 +34,7 @@ struct PhysicsProxy {
     std::unique_ptr<btRigidBody> rigid;
     platform::Vec3 scale{1, 1, 1};  // the object's scale the shape was built for
     platform::Vec3 offset;          // the scaled centre in the object's rotated space
+    platform::Vec3 lastOrigin;      // where the step before left it, to tell a still body
     bool isStatic = true;           // no rigid body on the object
     bool follower = false;          // a further collider of a body's object: moved with the object
     bool dirty = false;             // moved by code since the last sync

@@ -1,7 +1,10 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
+#include <string_view>
 #include <tuple>
 
 #include "engine/core/PlatformAccess.h"
@@ -15,11 +18,67 @@
 namespace engine {
 namespace {
 
+// What the camera can see of a mesh, from a sphere around it: the six planes of the view's
+// frustum, the fog's end, and how large the mesh is on screen.
+class Sight {
+public:
+    Sight(const CameraView& camera, const Fog& fog) : eye_(camera.position) {
+        Mat4 vp = camera.projection * camera.view;
+        for (int i = 0; i < 6; ++i) {
+            // Gribb and Hartmann: row 3 plus or minus row 0, 1 or 2 of the view-projection.
+            int row = i / 2;
+            float sign = i % 2 ? -1.0f : 1.0f;
+            Plane& p = planes_[i];
+            p.n = {vp.At(3, 0) + sign * vp.At(row, 0), vp.At(3, 1) + sign * vp.At(row, 1), vp.At(3, 2) + sign * vp.At(row, 2)};
+            p.d = vp.At(3, 3) + sign * vp.At(row, 3);
+            float length = p.n.Length();
+            if (length > 0) p.n = p.n / length, p.d /= length;
+        }
+        fogEnd_ = fog.enabled ? fog.end : -1;
+        focal_ = std::fabs(camera.projection.At(1, 1));
+    }
+
+    /// Whether any of the sphere may show.
+    bool Sees(const platform::Vec3& centre, float radius) const {
+        for (const Plane& p : planes_)
+            if (Dot(p.n, centre) + p.d < -radius) return false;
+        return fogEnd_ < 0 || (centre - eye_).Length() - radius < fogEnd_;
+    }
+    /// The level of detail for the sphere: 1 under a fortieth of the screen's height across,
+    /// 2 under a hundredth.
+    int Detail(const platform::Vec3& centre, float radius) const {
+        float size = radius * focal_, distance = (centre - eye_).Length();
+        return size < 0.01f * distance ? 2 : size < 0.025f * distance ? 1 : 0;
+    }
+
+private:
+    struct Plane {
+        platform::Vec3 n;
+        float d = 0;
+    };
+    std::array<Plane, 6> planes_;
+    platform::Vec3 eye_;
+    float fogEnd_ = -1;
+    float focal_ = 1;
+};
+
+float LargestScale(const Mat4& m) {
+    auto column = [&](int c) { return platform::Vec3{m.At(0, c), m.At(1, c), m.At(2, c)}.LengthSquared(); };
+    return std::sqrt(std::max({column(0), column(1), column(2)}));
+}
+
 struct Gatherer {
     RenderService& render;
     const CameraView& camera;
+    Sight sight;
     DrawList list;
-    std::map<std::tuple<MeshKind, int, std::string>, std::size_t> opaqueAt, transparentAt;
+    // Where each batch is, by mesh, part, material and detail; the paths stay alive in their
+    // renderers while the list is gathered, so the keys copy no text.
+    struct Slot {
+        bool clear;
+        std::size_t index;
+    };
+    std::map<std::tuple<MeshKind, int, std::string_view, int>, Slot> batchAt;
     platform::Vec3 viewForward;
 
     void Mesh(const platform::MeshRenderer& r, const Mat4& model) {
@@ -29,6 +88,10 @@ struct Gatherer {
                 platform::LogError("unknown mesh '" + r.mesh + "' on " + r.Object().Path() + "; drawn as a box");
             kind = MeshKind::Box;
         }
+        const platform::Vec3 centre{model.At(0, 3), model.At(1, 3), model.At(2, 3)};
+        const float radius = kMeshBoundRadius * LargestScale(model);
+        if (!sight.Sees(centre, radius)) return;
+        const int detail = HasCoarseMesh(kind) ? sight.Detail(centre, radius) : 0;
         // Parts that share one material are drawn as one: a plain box is one draw, not two.
         const int parts = MeshPartCount(kind);
         auto pathOf = [&](int part) -> const std::string& {
@@ -39,18 +102,17 @@ struct Gatherer {
         for (int part = 1; part < parts; ++part) shared = shared && pathOf(part) == pathOf(0);
         for (int part = shared ? -1 : 0; part < (shared ? 0 : parts); ++part) {
             const std::string& path = pathOf(std::max(part, 0));
-            static const Material plain;
-            const Material& m = path.empty() ? plain : render.Materials().Get(path);
-            bool clear = m.color.a < 0.999f;
-            auto& at = clear ? transparentAt : opaqueAt;
-            auto& out = clear ? list.transparent : list.opaque;
-            auto key = std::make_tuple(kind, part, path);
-            auto it = at.find(key);
-            if (it == at.end()) {
-                it = at.emplace(key, out.size()).first;
-                out.push_back({kind, part, path, m.color, m.picture, {}});
+            auto key = std::make_tuple(kind, part, std::string_view(path), detail);
+            auto it = batchAt.find(key);
+            if (it == batchAt.end()) {
+                static const Material plain;
+                const Material& m = path.empty() ? plain : render.Materials().Get(path);
+                bool clear = m.color.a < 0.999f;
+                auto& out = clear ? list.transparent : list.opaque;
+                it = batchAt.emplace(key, Slot{clear, out.size()}).first;
+                out.push_back({kind, part, detail, path, m.color, m.picture, {}});
             }
-            out[it->second].models.push_back(model);
+            (it->second.clear ? list.transparent : list.opaque)[it->second.index].models.push_back(model);
         }
     }
 
@@ -122,7 +184,7 @@ CameraView MainCameraView(int width, int height) {
 }
 
 DrawList CollectDrawList(World& world, RenderService& render, const CameraView& camera) {
-    Gatherer g{render, camera, {}, {}, {}, camera.rotation * platform::Vec3{0, 0, 1}};
+    Gatherer g{render, camera, Sight(camera, render.fog), {}, {}, camera.rotation * platform::Vec3{0, 0, 1}};
     for (auto* root : world.Roots()) g.Visit(root);
     std::stable_sort(g.list.quads.begin(), g.list.quads.end(), [](const QuadItem& a, const QuadItem& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;

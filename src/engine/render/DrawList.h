@@ -30,6 +30,7 @@ CameraView MainCameraView(int width, int height);
 struct MeshBatch {
     MeshKind kind = MeshKind::Box;
     int part = -1;  ///< -1: the whole mesh
+    int detail = 0;  ///< the mesh's level of detail (BuildMesh), coarser for instances drawn small
     std::string materialPath;  ///< empty: the plain fallback
     platform::Color color;
     std::string picture;
@@ -59,7 +60,9 @@ struct DrawList {
     int Instances() const;
 };
 
-/// Gathers the frame from the active, enabled renderers, sprites and particle effects.
+/// Gathers the frame from the active, enabled renderers, sprites and particle effects. Meshes
+/// wholly outside the camera's view or wholly beyond the fog's end are left out; round meshes
+/// drawn small come with fewer triangles.
 DrawList CollectDrawList(World& world, RenderService& render, const CameraView& camera);
 
 }  // namespace engine

@@ -385,7 +385,7 @@ private:
     }
 
     void DrawBatch(RenderService& render, const MeshBatch& b) {
-        GpuMesh& m = Mesh(b.kind);
+        GpuMesh& m = Mesh(b.kind, b.detail);
         GLuint texture = Texture(render, b.picture);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
@@ -431,10 +431,10 @@ private:
         Flush(viewProjection, mode, texture);
     }
 
-    GpuMesh& Mesh(MeshKind kind) {
-        auto it = meshes_.find(kind);
+    GpuMesh& Mesh(MeshKind kind, int detail) {
+        auto it = meshes_.find({kind, detail});
         if (it != meshes_.end()) return it->second;
-        MeshData data = BuildMesh(kind);
+        MeshData data = BuildMesh(kind, detail);
         GpuMesh m;
         m.parts = data.parts;
         m.indexCount = static_cast<uint32_t>(data.indices.size());
@@ -463,7 +463,7 @@ private:
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                      data.indices.data(), GL_STATIC_DRAW);
         glBindVertexArray(0);
-        return meshes_.emplace(kind, m).first->second;
+        return meshes_.emplace(std::pair{kind, detail}, m).first->second;
     }
 
     GLuint Texture(RenderService& render, const std::string& path) {
@@ -493,7 +493,7 @@ private:
     GLuint meshProgram_ = 0, uiProgram_ = 0, white_ = 0, font_ = 0, uiVao_ = 0, uiBuffer_ = 0;
     std::vector<UiGpuVertex> batch_;
     GLint colorAt_ = -1, hasPictureAt_ = -1;
-    std::map<MeshKind, GpuMesh> meshes_;
+    std::map<std::pair<MeshKind, int>, GpuMesh> meshes_;
     std::map<std::string, GLuint> textures_;
     int drawCalls_ = 0, instances_ = 0;
     long long vertices_ = 0;

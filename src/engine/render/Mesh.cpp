@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -8,8 +9,12 @@ namespace {
 
 using platform::Vec3;
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr int kSegments = 24;  // around a round shape: smooth at phone sizes, light for software GL
-constexpr int kRings = 12;
+// Around a round shape, and along it: smooth at phone sizes, light for software GL. The
+// coarser levels are for pieces drawn small far away, where a facet is under a pixel or two.
+struct Detail {
+    int segments, rings;
+};
+constexpr Detail kDetails[kMeshDetails] = {{24, 12}, {12, 6}, {8, 4}};
 
 class Builder {
 public:
@@ -67,16 +72,16 @@ public:
         else Triangle(a, b, c);
     }
     // A flat disc at height y facing up (+1) or down (-1).
-    void Disc(float y, float radius, float facing) {
+    void Disc(float y, float radius, float facing, int segments) {
         Vec3 n{0, facing, 0};
         uint32_t centre = Vertex({0, y, 0}, n, 0.5f, 0.5f);
         uint32_t first = static_cast<uint32_t>(data.vertices.size());
-        for (int s = 0; s <= kSegments; ++s) {
-            float a = 2 * kPi * s / kSegments;
+        for (int s = 0; s <= segments; ++s) {
+            float a = 2 * kPi * s / segments;
             Vertex({radius * std::cos(a), y, radius * std::sin(a)}, n, 0.5f + 0.5f * std::cos(a),
                    0.5f + 0.5f * std::sin(a));
         }
-        for (int s = 0; s < kSegments; ++s) OutwardTriangle(centre, first + s, first + s + 1);
+        for (int s = 0; s < segments; ++s) OutwardTriangle(centre, first + s, first + s + 1);
     }
 };
 
@@ -97,9 +102,9 @@ MeshData Box() {
     return std::move(b.data);
 }
 
-MeshData Sphere() {
+MeshData Sphere(const Detail& d) {
     Builder b;
-    b.Grid(kSegments, kRings, [](float u, float v) {
+    b.Grid(d.segments, d.rings, [](float u, float v) {
         float theta = 2 * kPi * u, phi = kPi * v;
         Vec3 n{std::sin(phi) * std::cos(theta), -std::cos(phi), std::sin(phi) * std::sin(theta)};
         return std::pair{n * 0.5f, n};
@@ -108,24 +113,24 @@ MeshData Sphere() {
     return std::move(b.data);
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(const Detail& d) {
     Builder b;
-    b.Grid(kSegments, 1, [](float u, float v) {
+    b.Grid(d.segments, 1, [](float u, float v) {
         float a = 2 * kPi * u;
         return std::pair{Around(a, 0.5f, v - 0.5f), Around(a, 1, 0)};
     });
-    b.Disc(0.5f, 0.5f, 1);
-    b.Disc(-0.5f, 0.5f, -1);
+    b.Disc(0.5f, 0.5f, 1, d.segments);
+    b.Disc(-0.5f, 0.5f, -1, d.segments);
     b.EndPart();
     return std::move(b.data);
 }
 
-MeshData Capsule() {
+MeshData Capsule(const Detail& d) {
     // Half a unit wide and one tall: a cylinder of height 0.5 between two hemispheres of radius 0.25.
     Builder b;
     const float r = 0.25f, half = 0.25f;
-    const int rings = kRings + 1;  // odd, so that the equator row splits into two
-    b.Grid(kSegments, rings, [&](float u, float v) {
+    const int rings = d.rings + 1;  // odd, so that the equator row splits into two
+    b.Grid(d.segments, rings, [&](float u, float v) {
         float theta = 2 * kPi * u;
         // v in [0, 1]: the lower cap over the first half of the rows, the upper over the second.
         int row = static_cast<int>(std::lround(v * rings));
@@ -139,24 +144,24 @@ MeshData Capsule() {
     return std::move(b.data);
 }
 
-MeshData Cone() {
+MeshData Cone(const Detail& d) {
     Builder b;
     // The slanted side's normal leans up by the cone's half-angle.
     const float slope = 0.5f / 1.0f;
-    b.Grid(kSegments, 1, [&](float u, float v) {
+    b.Grid(d.segments, 1, [&](float u, float v) {
         float a = 2 * kPi * u;
         Vec3 n = Around(a, 1, slope).Normalized();
         return std::pair{Around(a, 0.5f * (1 - v), v - 0.5f), n};
     });
-    b.Disc(-0.5f, 0.5f, -1);
+    b.Disc(-0.5f, 0.5f, -1, d.segments);
     b.EndPart();
     return std::move(b.data);
 }
 
-MeshData Torus() {
+MeshData Torus(const Detail& d) {
     Builder b;
     const float major = 0.35f, minor = 0.15f;
-    b.Grid(kSegments, kRings, [&](float u, float v) {
+    b.Grid(d.segments, d.rings, [&](float u, float v) {
         float a = 2 * kPi * u, t = 2 * kPi * v;
         Vec3 n{std::cos(t) * std::cos(a), std::sin(t), std::cos(t) * std::sin(a)};
         return std::pair{Around(a, major, 0) + n * minor, n};
@@ -205,16 +210,22 @@ bool MeshKindNamed(std::string_view name, MeshKind& out) {
     return false;
 }
 
+bool HasCoarseMesh(MeshKind kind) {
+    return kind == MeshKind::Sphere || kind == MeshKind::Cylinder || kind == MeshKind::Capsule ||
+           kind == MeshKind::Cone || kind == MeshKind::Torus;
+}
+
 int MeshPartCount(MeshKind kind) { return kind == MeshKind::Box ? 2 : 1; }
 
-MeshData BuildMesh(MeshKind kind) {
+MeshData BuildMesh(MeshKind kind, int detail) {
+    const Detail& d = kDetails[std::clamp(detail, 0, kMeshDetails - 1)];
     switch (kind) {
         case MeshKind::Box: return Box();
-        case MeshKind::Sphere: return Sphere();
-        case MeshKind::Cylinder: return Cylinder();
-        case MeshKind::Capsule: return Capsule();
-        case MeshKind::Cone: return Cone();
-        case MeshKind::Torus: return Torus();
+        case MeshKind::Sphere: return Sphere(d);
+        case MeshKind::Cylinder: return Cylinder(d);
+        case MeshKind::Capsule: return Capsule(d);
+        case MeshKind::Cone: return Cone(d);
+        case MeshKind::Torus: return Torus(d);
         case MeshKind::Gem: return Gem();
         case MeshKind::Quad: return QuadMesh();
     }

@@ -34,8 +34,15 @@ enum class MeshKind { Box, Sphere, Cylinder, Capsule, Cone, Torus, Gem, Quad };
 /// The kind named `name` (box, sphere, ...); false when the name is not one of them.
 bool MeshKindNamed(std::string_view name, MeshKind& out);
 /// Builds the mesh of `kind`. The box has two parts: sides and bottom, then the top.
-/// Quad is the unit square in the xy plane facing -z (sprites and particles).
-MeshData BuildMesh(MeshKind kind);
+/// Quad is the unit square in the xy plane facing -z (sprites and particles). Round meshes come
+/// in kMeshDetails levels, 0 the finest, each with fewer triangles for drawing smaller; the
+/// others are the same at every level.
+inline constexpr int kMeshDetails = 3;
+MeshData BuildMesh(MeshKind kind, int detail = 0);
+/// Whether the coarser levels of `kind` differ from the finest.
+bool HasCoarseMesh(MeshKind kind);
+/// Radius of a sphere around the origin that holds every mesh (each fits the unit cube).
+inline constexpr float kMeshBoundRadius = 0.8661f;
 /// How many parts (material places) BuildMesh(kind) has.
 int MeshPartCount(MeshKind kind);
 

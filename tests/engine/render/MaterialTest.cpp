@@ -87,7 +87,9 @@ TEST_F(MaterialTest, RepeatedMeshesWithOneMaterialShareOneBatch) {
     Write("Mats/Glass.json", R"({"color": [1, 1, 1, 0.4]})");
     auto& e = Boot();
     auto add = [](const char* mesh, std::vector<std::string> mats) {
-        auto* r = platform::CreateObject("piece")->AddComponent<platform::MeshRenderer>();
+        platform::GameObject* o = platform::CreateObject("piece");
+        o->SetPosition({17, 0, 10});  // in the default view, which leaves out what it cannot see
+        auto* r = o->AddComponent<platform::MeshRenderer>();
         r->mesh = mesh;
         r->SetMaterials(std::move(mats));
         return r;

@@ -35,14 +35,18 @@ std::tuple<long, long, long> Key(const Vec3& p) {
     return {std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
 }
 
-class MeshTest : public testing::TestWithParam<Case> {};
+class MeshTest : public testing::TestWithParam<std::tuple<Case, int>> {};
 
+// The coarser levels, drawn for far pieces, must be as sound as the finest, and lighter.
 TEST_P(MeshTest, IsAClosedOutwardShapeInsideTheUnitCube) {
-    const Case& c = GetParam();
+    const auto& [c, detail] = GetParam();
     MeshKind kind;
     ASSERT_TRUE(engine::MeshKindNamed(c.name, kind));
     EXPECT_EQ(kind, c.kind);
-    engine::MeshData m = engine::BuildMesh(c.kind);
+    engine::MeshData m = engine::BuildMesh(c.kind, detail);
+    if (detail > 0 && engine::HasCoarseMesh(c.kind)) {
+        EXPECT_LT(m.indices.size(), engine::BuildMesh(c.kind, detail - 1).indices.size());
+    }
     ASSERT_GT(m.vertices.size(), 3u);
     ASSERT_GT(m.indices.size(), 0u);
     ASSERT_EQ(m.indices.size() % 3, 0u);
@@ -80,12 +84,14 @@ TEST_P(MeshTest, IsAClosedOutwardShapeInsideTheUnitCube) {
     EXPECT_GT(volume, 0.0);
     if (c.volume > 0) {
         EXPECT_LE(volume, c.volume * 1.001);
-        EXPECT_GE(volume, c.volume * 0.93);
+        EXPECT_GE(volume, c.volume * (detail == 0 ? 0.93 : detail == 1 ? 0.75 : 0.55));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, MeshTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, MeshTest, testing::Combine(testing::ValuesIn(kCases), testing::Range(0, engine::kMeshDetails)),
+                         [](const testing::TestParamInfo<std::tuple<Case, int>>& i) {
+                             return std::string(std::get<0>(i.param).name) + "_detail" + std::to_string(std::get<1>(i.param));
+                         });
 
 TEST(MeshNames, UnknownNameIsRefused) {
     MeshKind kind = MeshKind::Sphere;
