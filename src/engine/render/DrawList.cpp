@@ -44,11 +44,14 @@ public:
             if (Dot(p.n, centre) + p.d < -radius) return false;
         return fogEnd_ < 0 || (centre - eye_).Length() - radius < fogEnd_;
     }
-    /// The level of detail for the sphere: 1 under a fortieth of the screen's height across,
-    /// 2 under a hundredth.
+    /// The level of detail for the sphere: coarser as it takes under a twentieth, a fiftieth and
+    /// a hundred-and-twentieth of the screen's height across, where a facet's bulge stays under
+    /// about two pixels of a phone's screen.
     int Detail(const platform::Vec3& centre, float radius) const {
         float size = radius * focal_, distance = (centre - eye_).Length();
-        return size < 0.01f * distance ? 2 : size < 0.025f * distance ? 1 : 0;
+        if (size < 0.0083f * distance) return 3;
+        if (size < 0.02f * distance) return 2;
+        return size < 0.05f * distance ? 1 : 0;
     }
 
 private:

@@ -14,7 +14,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 struct Detail {
     int segments, rings;
 };
-constexpr Detail kDetails[kMeshDetails] = {{24, 12}, {12, 6}, {8, 4}};
+constexpr Detail kDetails[kMeshDetails] = {{24, 12}, {12, 6}, {8, 4}, {6, 3}};
 
 class Builder {
 public:
@@ -161,7 +161,8 @@ MeshData Cone(const Detail& d) {
 MeshData Torus(const Detail& d) {
     Builder b;
     const float major = 0.35f, minor = 0.15f;
-    b.Grid(d.segments, d.rings, [&](float u, float v) {
+    // Four round the tube at the least: three would make a triangular ring.
+    b.Grid(d.segments, std::max(d.rings, 4), [&](float u, float v) {
         float a = 2 * kPi * u, t = 2 * kPi * v;
         Vec3 n{std::cos(t) * std::cos(a), std::sin(t), std::cos(t) * std::sin(a)};
         return std::pair{Around(a, major, 0) + n * minor, n};

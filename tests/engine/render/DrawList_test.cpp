@@ -34,8 +34,9 @@ TEST_F(DrawListTest, LeavesOutWhatCannotShowAndDrawsSmallRoundMeshesCoarser) {
         {"far off to the side", "sphere", {-100, 0, 20}, 1, -1},
         {"beyond the fog's end", "sphere", AlongView(100), 1, -1},
         {"a large one reaching into view from behind", "box", {17, 0, -40}, 80, 0},
-        {"far, small on screen", "sphere", AlongView(80), 1, 1},
-        {"far and smaller still", "sphere", AlongView(80), 0.5f, 2},
+        {"far, small on screen", "sphere", AlongView(80), 1.5f, 1},
+        {"far and smaller", "sphere", AlongView(80), 0.5f, 2},
+        {"far and a speck", "sphere", AlongView(80), 0.2f, 3},
         {"far, but a box has one level", "box", AlongView(80), 0.5f, 0},
     };
     Write("scenes/Fog.json", R"({"objects": [], "settings": {"fog": {"color": [1, 1, 1, 1], "start": 20, "end": 90}}})");

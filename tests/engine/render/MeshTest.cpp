@@ -84,7 +84,7 @@ TEST_P(MeshTest, IsAClosedOutwardShapeInsideTheUnitCube) {
     EXPECT_GT(volume, 0.0);
     if (c.volume > 0) {
         EXPECT_LE(volume, c.volume * 1.001);
-        EXPECT_GE(volume, c.volume * (detail == 0 ? 0.93 : detail == 1 ? 0.75 : 0.55));
+        EXPECT_GE(volume, c.volume * (detail == 0 ? 0.93 : detail == 1 ? 0.75 : 0.5));
     }
 }
 
