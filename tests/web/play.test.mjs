@@ -297,7 +297,7 @@ try {
   await page.reload();
   if (await toGrid(true)) {
     const size = await page.evaluate(() => [canvas.width, canvas.height]);
-    check(size[0] === 1170 && size[1] === 2532, `the drawing buffer is the screen times 3 (${size})`);
+    check(size[0] === 780 && size[1] === 1688, `the drawing buffer is the screen times 2, the most it takes (${size})`);
     // The browser holds sound until a gesture; the first tap starts it.
     const audio = await page.evaluate(() => (typeof AL !== 'undefined' && AL.currentCtx) ? AL.currentCtx.audioCtx.state : 'none');
     check(audio === 'running', `sound runs after the first tap (${audio})`);

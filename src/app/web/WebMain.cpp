@@ -227,9 +227,12 @@ private:
         else if (now == 10) std::printf("level lost\n");
     }
 
-    double Scale() const { return emscripten_get_device_pixel_ratio(); }
+    // At most two drawing pixels a CSS pixel: a 3x phone would fill 2.25 times the pixels for a
+    // picture that looks the same at arm's length.
+    static constexpr double kMaxPixelRatio = 2.0;
+    double Scale() const { return std::min(kMaxPixelRatio, emscripten_get_device_pixel_ratio()); }
 
-    // The drawing buffer follows the canvas's CSS size times the device pixel ratio.
+    // The drawing buffer follows the canvas's CSS size times the (capped) device pixel ratio.
     void FitCanvas() {
         double cssW = 0, cssH = 0;
         emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
