@@ -26,6 +26,7 @@
 #include "engine/audio/OpenAlAudio.h"
 #include "engine/core/Registry.h"
 #include "engine/files/DataFolder.h"
+#include "engine/render/RenderService.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "levels/LevelPack.h"
@@ -175,6 +176,13 @@ public:
         if (!drawn_) {
             drawn_ = true;
             EM_ASM(if (window.gleanerFirstFrame) window.gleanerFirstFrame(););
+        } else if (!levelsUnpacked_) {
+            // Only the play scene reads level files, and the start-up scene waits 1.5 s of game
+            // time before the menu: their unpacking, and decoding the menu's pictures, run in
+            // that wait, after the first frame has been shown, instead of before anything shows.
+            levelsUnpacked_ = true;
+            UnpackLevelFiles();
+            if (auto* render = engine_->GetService<engine::RenderService>()) render->PreloadPictures("Menu");
         }
     }
 
@@ -331,6 +339,7 @@ private:
     std::optional<app::FrameClock> clock_;  // from the first frame on
     std::string scene_;
     bool drawn_ = false;
+    bool levelsUnpacked_ = false;
     int gameOver_ = 0;
 };
 
@@ -371,7 +380,6 @@ EMSCRIPTEN_KEEPALIVE const char* gleaner_position(const char* path) {
 }
 
 int main() {
-    UnpackLevelFiles();
     // The data folder lives in IndexedDB; it is read back before the game starts.
     EM_ASM({
         FS.mkdir('/data');

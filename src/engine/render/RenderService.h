@@ -3,6 +3,7 @@
 // the scene's fog, and the particle effects advanced once a frame. The GL renderer reads it.
 
 #include <set>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
     void EndFrame() override;
     /// Logs "unknown mesh NAME" once per name for the run; true the first time.
     bool ReportUnknownMesh(const std::string& name) { return unknownMeshes_.insert(name).second; }
+    /// Decodes ahead the pictures that the scene file `scene` names, so that its first frame
+    /// does not wait for them (a front end calls it while another scene waits).
+    void PreloadPictures(std::string_view scene);
     /// An effect became active or inactive; only active ones are advanced, without walking the scene.
     void EffectActive(platform::ParticleEffect* effect, bool active);
 

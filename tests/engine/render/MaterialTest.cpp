@@ -116,4 +116,22 @@ TEST_F(MaterialTest, RepeatedMeshesWithOneMaterialShareOneBatch) {
     EXPECT_EQ(Errors("unknown mesh 'teapot'"), 1);
 }
 
+// A front end decodes the next scene's pictures while the start-up scene waits; they must come
+// from that work later, and a name without a picture file is left for the scene to report.
+TEST_F(MaterialTest, PreloadedPicturesOfASceneAreDecodedAhead) {
+    const std::string dot("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x08\x06\x00\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0d\x49\x44\x41\x54\x78\x9c\x63\xf8\xdf\xe0\xf0\x1f\x00\x07\x00\x02\xbf\x2b\xd7\xc7\xe2\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82", 70);
+    Write("Pics/Dot.png", dot);
+    Write("scenes/Next.json", R"({"objects": [{"name": "A", "components": [
+        {"type": "Image", "picture": "Pics/Dot"}, {"type": "Image", "picture": "Pics/Missing"}]}]})");
+    auto& e = Boot();
+    auto* render = e.GetService<engine::RenderService>();
+    render->PreloadPictures("Next");
+    render->PreloadPictures("NoSuchScene");
+    Write("Pics/Dot.png", "not a png any more");
+    const engine::Picture* picture = render->Materials().GetPicture("Pics/Dot");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(Errors("missing picture"), 0);
+    EXPECT_EQ(Errors("Pics/Dot"), 0);
+}
+
 }  // namespace
