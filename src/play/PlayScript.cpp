@@ -18,6 +18,7 @@
 #include "platform/render.h"
 #include "platform/scenes.h"
 #include "platform/ui.h"
+#include "play/PlayParts.h"
 #include "play/TimeBarScript.h"
 #include "presentation/OrbitRigCam.h"
 #include "presentation/ScaleToScript.h"
@@ -30,8 +31,6 @@ constexpr const char* kStarRoot = "UiPanel/MenuPanel/Canvas/Star/";
 constexpr const char* kSoundToggle = "UiPanel/MenuPanel/Canvas/SoundToggle";
 // The controlled object hangs under the carrier, so its path goes through it.
 constexpr const char* kMastPlayer = "MastForward/MastPlayerObj";
-
-constexpr std::array<int, 8> kBonusPoints{100, 100, 100, 200, 300, 400, 500, 500};
 
 // Fog colour of looks 1 to 4.
 constexpr std::array<platform::Color, 4> kFogColors{{{0.69f, 0.73f, 0.89f, 0.1f},
@@ -358,7 +357,7 @@ void PlayScript::WriteRecord(int ret, int rel, int star, int val) {
     }
     std::string countKey = prefkeys::RecordCount(ret, rel);
     int count = platform::GetPref(countKey);
-    if (count < prefkeys::kRecordCountMax) platform::SetPref(countKey, count + 1);
+    platform::SetPref(countKey, playparts::NextRecordCount(count));
     platform::Log("Write b " + std::to_string(rel) + " " + std::to_string(val) + " " + std::to_string(MenuScript::RunMaxSubLevel));
 }
 
@@ -484,20 +483,9 @@ void PlayScript::InitGuiPanel() {
     ObjTextMessage = TextAt(canvas + "TextMessage");
     for (auto* text : {&Text_Level, &Text_Tiles, &Text_Time, &ObjTextMessage}) SetText(*text, "");
     if (RateWH >= kTallScreenAspect) return;
-    // Tall screens: each object moves down by s, and again with every moved parent above it.
-    // 90 pixels on a screen 2436 high (a phone with a notch), in proportion on others.
-    int s = platform::ScreenHeight() * 90 / 2436;
-    auto visit = [s](auto& self, platform::GameObject* o) -> void {
-        if (!o->ActiveInHierarchy()) return;
-        const std::string& n = o->Name();
-        if (n != "PanelLimit" && n != "Editor" && n != "ToggerBackground" && n != "text" && n != "Star") {
-            platform::Vec3 p = o->Position();
-            p.y -= static_cast<float>(s);
-            o->SetPosition(p);
-        }
-        for (auto* child : o->Children()) self(self, child);
-    };
-    if (auto* canvas = platform::Find(kCanvas)) visit(visit, canvas);
+    // Tall screens: the display comes down below the notch; these keep their place under a moved parent.
+    playparts::LowerTree(platform::Find(kCanvas), static_cast<float>(playparts::TallScreenDrop()),
+                         {"PanelLimit", "Editor", "ToggerBackground", "text", "Star"});
 }
 
 void PlayScript::BindSoundToggle() {
@@ -523,23 +511,15 @@ void PlayScript::InitDiffPanel() {
 void PlayScript::ShowUI_OneTime() { SetText(Text_Level, std::to_string(SelLevel + 1)); }
 
 void PlayScript::ShowUI() {
-    long long ms = std::llround(static_cast<double>(CurrentRunTime) * 1000.0);
-    long long seconds = ms / 1000;
-    char clock[16];
-    std::snprintf(clock, sizeof clock, "%02d:%02d", static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
-    SetText(Text_Time, clock);
-    SetText(Text_Tiles, StartRunFlag ? Tally() : std::string());
+    SetText(Text_Time, playparts::ClockText(CurrentRunTime));
+    SetText(Text_Tiles, StartRunFlag ? playparts::Tally() : std::string());
 }
 
 void PlayScript::ShowFinalDialog() {
     SetActive(FinalDialogObject, true);
-    SetText(ObjTextFinal, Tally());
+    SetText(ObjTextFinal, playparts::Tally());
     int n = StarCount >= 1 && StarCount <= 3 ? StarCount : 0;
     ChangeImage(Get(FinalImageObject), "Main/done_clear_" + std::to_string(n) + "s");
-}
-
-std::string PlayScript::Tally() const {
-    return std::to_string(MakeCube::CardDefAmount - MakeCube::CardAmount) + "/" + std::to_string(MakeCube::CardDefAmount);
 }
 
 void PlayScript::ShowOverDialog() { SetActive(OverDialogObject, true); }
@@ -634,20 +614,7 @@ void PlayScript::InitBonus() {
     BonusIdx = {-1, -1};
 }
 
-void PlayScript::CheckBonusStreak() {
-    int taken = MakeCube::CardDefAmount - MakeCube::CardAmount;
-    // A new board starts the streak again.
-    if (taken < BonusTakeno) BonusTakeno = taken;
-    while (BonusTakeno < taken) {
-        ++BonusTakeno;
-        if (BonusTakeno % 10 != 0) continue;
-        for (int& slot : BonusIdx)
-            if (slot < 0) {
-                slot = BonusTakeno / 10 - 1;
-                break;
-            }
-    }
-}
+void PlayScript::CheckBonusStreak() { playparts::PostStreakBonuses(BonusTakeno, BonusIdx); }
 
 void PlayScript::UpdateAddBonus() {
     for (int& slot : BonusIdx)
@@ -658,43 +625,12 @@ void PlayScript::UpdateAddBonus() {
 }
 
 void PlayScript::AddBonus(int idx) {
-    // Streaks past the seventh all earn the seventh bonus, 500 points.
-    if (idx > 6) idx = 6;
-    GLEANER_ASSERT(idx >= 0);  // callers pass a filled bonus slot
-    int points = kBonusPoints[static_cast<std::size_t>(idx)];
-    if (auto* popup = platform::Instantiate("BonusScore/BonusAdd" + std::to_string(points))) {
-        popup->SetParent(platform::Find(kCanvas), false);
-        int r = platform::RandomRange(-3, 4);
-        // Canvas coordinates start at the screen's left edge: the spread is around the marker's x.
-        popup->SetLocalPosition({BonusOrgPos.x + static_cast<float>(r * 100), BonusOrgPos.y, BonusOrgPos.z});
-        popup->SetLocalScale({0.65f, 0.65f, 0.65f});
-        platform::Destroy(popup, 1.5f);
-    }
-    CurrentScore += points;
+    CurrentScore += playparts::ShowBonus(idx, platform::Find(kCanvas), BonusOrgPos);
     PlayAudioIndex = idx < 3 ? AudioIdPaired : AudioIdGood;
 }
 
 void PlayScript::CheckPlaySound() {
-    struct Cue {
-        int id;
-        const std::string PlayScript::*clip;
-        float volume;
-    };
-    // AudioIdNoPair has no row: that cue is never played.
-    static constexpr Cue cues[] = {
-        {AudioIdPaired, &PlayScript::AudioPaired, 0.5f},     {AudioIdDick, &PlayScript::AudioDick, 1.0f},
-        {AudioIdReshuffle, &PlayScript::AudioReshuffle, 1.1f}, {AudioIdCompleted, &PlayScript::AudioCompleted, 0.4f},
-        {AudioIdGameOver, &PlayScript::AudioGameOver, 0.95f}, {AudioIdGood, &PlayScript::AudioGood, 1.0f},
-        {AudioIdFail, &PlayScript::AudioFail, 1.0f},           {AudioIdStart, &PlayScript::AudioStart, 0.5f},
-        {AudioIdHint, &PlayScript::AudioHint, 1.0f},           {AudioIdSiii, &PlayScript::AudioSiii, 0.08f},
-    };
     int index = PlayAudioIndex;
     PlayAudioIndex = 0;
-    const Cue* cue = nullptr;
-    for (const Cue& c : cues)
-        if (c.id == index) cue = &c;
-    if (!cue) return;
-    // The sound switch silences the cues.
-    if (!MenuScript::SelSoundFlag) return;
-    if (auto* source = Object().GetComponent<platform::AudioSource>()) source->PlayOneShot(this->*cue->clip, cue->volume);
+    playparts::PlayCue(*this, index);
 }

@@ -181,8 +181,6 @@ private:
     void RunTaskStep(bool waiting);
     /// Shows the sound setting on the display's sound switch and has the switch call OnButtonSound.
     void BindSoundToggle();
-    /// Collectibles taken over collectibles in the level, as "taken/total".
-    std::string Tally() const;
     void ShowStar(int i, bool filled);
 
     // Level play.
