@@ -301,6 +301,9 @@ for _p, _label, _c, _d in [("Ui/Menu/btn_easy", "EASY", DEEP[2], 0),
     picture(_p, "Play button \"%s\" with a play triangle, difficulty %d" % (_label, _d),
             "Menu (Play, passes %d)" % _d)(lambda l=_label, c=_c: pill_button(l, c))
 
+picture("Ui/Menu/btn_stages", "Play button \"STAGES\" with a play triangle: the staged mode",
+        "Menu (the staged mode)")(lambda: pill_button("STAGES", DEEP[1]))
+
 
 def plate(w=640, h=140):
     """A blank soft plate to put a text on (titles, level number)."""

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the play scene assets/scenes/MainGameD.json and the bonus pop-up templates
+"""Writes the play scene assets/scenes/MainGameD.json, the staged mode's play scene
+assets/scenes/MainGame.json and the bonus pop-up templates
 assets/BonusScore/BonusAdd*.json.
 
 Run from the repository root: python3 tools/scenes/make_maingame.py [--out ASSETS_FOLDER]
@@ -46,7 +47,7 @@ def tables():
     return obj("MainGroup", children=[obj("Tables", children=segments)])
 
 
-def carrier():
+def carrier(follow_balls=True):
     balls = [obj("Ball%d" % i, [mesh("sphere", ["Pieces/Aqua"])], position=[(i - 1) * 2.0, 0.5, -3],
                  scale=[0.8, 0.8, 0.8]) for i in range(3)]
     player = obj("MastPlayerObj", [
@@ -60,7 +61,7 @@ def carrier():
             scale=[3.2, 3.2, 0.5]),
     ])
     follow = obj("FollowBallObj", children=[obj("FollowRotateObj", children=balls)])
-    return obj("MastForward", position=[17, 0, 0], children=[player, follow])
+    return obj("MastForward", position=[17, 0, 0], children=[player, follow] if follow_balls else [player])
 
 
 def camera_rig():
@@ -183,6 +184,93 @@ def scene():
     }
 
 
+# ---- The staged mode's scene "MainGame" ----------------------------------------------------------
+
+STAGED = "Scripts:PlayScriptB."
+
+
+def staged_button(name, picture, op, anchor, pos, size=(180, 180)):
+    return parts.button(name, picture, STAGED + op, anchor, pos, size)
+
+
+def chk_arrow():
+    # A marker on the track before the start, pointing down the track; the controller turns it
+    # by a few degrees at every stage.
+    return obj("ChkArrow", position=[17, 0.05, 14], children=[
+        obj("Shaft", [mesh("box", ["Pieces/Gold"])], position=[0, 0, -2], scale=[1.6, 0.1, 6]),
+        obj("Head", [mesh("cone", ["Pieces/Gold"])], position=[0, 0, 2.2], rotation=[90, 0, 0], scale=[4, 2.6, 0.2]),
+    ])
+
+
+def staged_hud():
+    # The level on the left, the taken/total count in the middle, the clock on the right; the
+    # stage under them. "PanelLimit" marks the display's lower edge and stays put on tall screens.
+    children = [
+        obj("PlateLevel", [rect((0, 1), (210, -110), (320, 110)), image("Ui/Play/hud_plate")]),
+        obj("PlateTiles", [rect(TOP, (0, -110), (320, 110)), image("Ui/Play/hud_plate")]),
+        obj("PlateTime", [rect((1, 1), (-210, -110), (320, 110)), image("Ui/Play/hud_plate")]),
+        obj("TextLevel", [rect((0, 1), (210, -110), (300, 100)), text("", 56)]),
+        obj("TextTiles", [rect(TOP, (0, -110), (300, 100)), text("", 56)]),
+        obj("TextTime", [rect((1, 1), (-210, -110), (300, 100)), text("", 56)]),
+        obj("PlateMessage", [rect(TOP, (0, -245), (420, 90)), image("Ui/Play/hud_plate")]),
+        obj("TextMessage", [rect(TOP, (0, -245), (400, 80)), text("", 44)]),
+        obj("BonusImageOrg", [rect(TOP, (0, -420), (10, 10))]),
+        obj("PanelLimit", [rect(TOP, (0, -300), (10, 10))]),
+    ]
+    return obj("MenuPanel", children=[obj("Canvas", [canvas(0)], children=children)])
+
+
+def staged_bottom():
+    # The way out during the run, in the corner away from the drag, and how to zoom.
+    # A tall screen lowers each object once more for every parent above it: they start high enough.
+    return obj("BottomPanel", children=[obj("Canvas", [canvas(1)], children=[
+        staged_button("ButtonExit", "Ui/Play/btn_exit", "OnButtonExit", (0, 0), (140, 330), size=(150, 150)),
+        obj("PlateHint", [rect((0.5, 0), (90, 330), (620, 90)), image("Ui/Play/hud_plate")]),
+        obj("TextHint", [rect((0.5, 0), (90, 330), (600, 80)), text("Pinch to zoom", 44)]),
+    ])])
+
+
+def staged_dialog():
+    bottom = (0.5, 0)
+    children = [
+        obj("Dim", [stretch(), image("Ui/Common/dim", raycast=True)]),
+        obj("Card", [rect((0.5, 0.5), (0, -100), (920, 1160)), image("Ui/Play/dialog_panel")]),
+        obj("Banner", [rect((0.5, 0.5), (0, 560), (760, 370)), image("Ui/Play/all_clear_banner")]),
+        obj("TextScore", [rect((0.5, 0.5), (0, 200), (700, 100)), text("Score", 72)]),
+        obj("TextFinal", [rect((0.5, 0.5), (0, 40), (700, 160)), text("", 120)]),
+        staged_button("ButtonAgain", "Ui/Play/btn_again", "OnButtonAgain", bottom, (-150, 500)),
+        staged_button("ButtonExit", "Ui/Play/btn_exit", "OnButtonExit", bottom, (150, 500)),
+    ]
+    return obj("FinalPanel", children=[obj("Canvas", [canvas(10)], children=children)])
+
+
+def staged_over_dialog():
+    # The mode has no lost outcome, so nothing opens this; the controller still hides it.
+    return obj("OverPanel", children=[obj("Canvas", [canvas(10)], children=[
+        obj("Dim", [stretch(), image("Ui/Common/dim", raycast=True)]),
+        obj("Banner", [rect((0.5, 0.5), (0, 300), (900, 440)), image("Ui/Play/over_banner")]),
+        staged_button("ButtonAgain", "Ui/Play/btn_again", "OnButtonAgain", (0.5, 0), (-150, 500)),
+        staged_button("ButtonExit", "Ui/Play/btn_exit", "OnButtonExit", (0.5, 0), (150, 500)),
+    ])])
+
+
+def staged_scripts():
+    play = {"type": "PlayScriptB", "_camPlayer": "CameraRig/Pivot/MainCamera"}
+    for c in CLIPS:
+        play["Audio" + c] = "Sounds/Audio" + c
+    return obj("Scripts", [{"type": "MakeCube", "LayerOnEnter": 9, "LayerOnExit": 0}, play,
+                           {"type": "AudioSource", "volume": 1.0}])
+
+
+def staged_scene():
+    ui = obj("UiPanel", children=[staged_hud(), staged_bottom(), staged_dialog(), staged_over_dialog()])
+    return {
+        "objects": [staged_scripts(), obj("MjMastObj"), carrier(follow_balls=False), chk_arrow(), background(), tables(), camera_rig(),
+                    ui],
+        "settings": {"fog": {"color": [0.69, 0.73, 0.89, 0.1], "start": 90, "end": 420}},
+    }
+
+
 def bonus(points):
     path = "BonusScore/BonusAdd%d" % points
     return obj("BonusAdd%d" % points, [
@@ -194,6 +282,7 @@ def bonus(points):
 def main():
     root = assets_folder()
     write(root, "scenes/MainGameD.json", scene())
+    write(root, "scenes/MainGame.json", staged_scene())
     for p in (100, 200, 300, 400, 500):
         write(root, "BonusScore/BonusAdd%d.json" % p, bonus(p))
     return 0
