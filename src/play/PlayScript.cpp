@@ -20,6 +20,7 @@
 #include "platform/ui.h"
 #include "play/PlayParts.h"
 #include "play/TimeBarScript.h"
+#include "presentation/CamWallGuard.h"
 #include "presentation/OrbitRigCam.h"
 #include "presentation/ScaleToScript.h"
 
@@ -98,6 +99,8 @@ void PlayScript::OnFirstFrame() {
     CubeManager = RefOf(platform::Find("Scripts"));
     RateWH = static_cast<float>(platform::ScreenWidth()) / static_cast<float>(platform::ScreenHeight());
     platform::SetMultiTouchEnabled(false);
+    // The staged mode's zoom would otherwise hold this scene's camera far back.
+    CamWallGuard::closestDistance1 = CamWallGuard::kClosestDistanceStart;
     MastForward = RefOf(platform::Find("MastForward"));
     if (RateWH < kTallScreenAspect)
         if (auto* cam = platform::MainCamera()) cam->SetFieldOfView(79);

@@ -238,7 +238,7 @@ void PlayScriptB::RunTaskStep(bool waiting) {
 
 void PlayScriptB::WriteRecord(int ret, int rel, int val) {
     if (val < 5) return;
-    const char* unlock = "RunMaxLevel";
+    const char* unlock = prefkeys::kStagedRunMaxLevel;
     if (rel >= platform::GetPref(unlock)) {
         platform::SetPref(unlock, rel + 1);
         MenuScript::RunMaxSubLevel = rel + 1;

@@ -20,6 +20,8 @@ inline std::string RecordScore(int d, int level) {
 inline std::string RecordCount(int d, int level) {
     return "RecordCount" + std::to_string(d) + "_" + std::to_string(level);
 }
+/// Level index + 1 of the highest unlocked level of the staged mode (no difficulty suffix).
+inline constexpr const char* kStagedRunMaxLevel = "RunMaxLevel";
 /// Level index last started from the grid of difficulty `d`.
 inline std::string SelLevel(int d) { return "SelLevel" + std::to_string(d); }
 /// Page of that level in the grid.

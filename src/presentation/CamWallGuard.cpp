@@ -36,7 +36,7 @@ bool IgnoredObstacle(bool isTrigger, const platform::RigidBody* body, const std:
 
 }  // namespace
 
-float CamWallGuard::closestDistance1 = 0.5f;
+float CamWallGuard::closestDistance1 = kClosestDistanceStart;
 
 GLEANER_REGISTER(CamWallGuard) {
     GLEANER_STATICS(closestDistance1);

@@ -11,6 +11,8 @@ class CamWallGuard : public platform::Behaviour {
 
     /// Smallest distance of the camera behind the pivot, in units; the alternate mode's zoom changes it.
     static float closestDistance1;
+    /// The value closestDistance1 starts with: the camera rests at its own distance.
+    static constexpr float kClosestDistanceStart = 0.5f;
 
     /// Smoothing time when pulling the camera in, seconds.
     float clipMoveTime = 0.05f;

@@ -17,7 +17,7 @@ TEST(PrefKeys, BuildersGiveTheStoredKeyTexts) {
         {prefkeys::RecordScore(0, 0), "RecordScore0_0"}, {prefkeys::RecordScore(2, 45), "RecordScore2_45"},
         {prefkeys::RecordCount(1, 10), "RecordCount1_10"}, {prefkeys::SelLevel(1), "SelLevel1"},
         {prefkeys::SelPage(2), "SelPage2"},              {prefkeys::kSelStound, "SelStound"},
-        {prefkeys::kSelStyle, "SelStyle"},
+        {prefkeys::kSelStyle, "SelStyle"},              {prefkeys::kStagedRunMaxLevel, "RunMaxLevel"},
     };
     for (const Row& r : rows) EXPECT_EQ(r.built, r.stored);
 }

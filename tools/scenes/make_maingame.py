@@ -64,7 +64,17 @@ def carrier(follow_balls=True):
     return obj("MastForward", position=[17, 0, 0], children=[player, follow] if follow_balls else [player])
 
 
-def camera_rig():
+def camera_rig(staged=False):
+    if staged:
+        # The zoom moves the camera along the pivot's back axis between 120 and 300 units, so the
+        # pivot looks down at the track ahead and a narrow lens frames it as the other scene does.
+        cam = obj("MainCamera", [{"type": "Camera", "fieldOfView": 34, "nearClip": 2, "farClip": 1400,
+                                  "clearColor": [0.69, 0.73, 0.89, 1]}], tag="MainCamera", position=[0, 0, -120])
+        pivot = obj("Pivot", position=[0, 2, 16], rotation=[24, 0, 0], children=[cam])
+        return obj("CameraRig", [
+            {"type": "OrbitRigCam", "m_Target": "MastForward", "m_AutoTargetPlayer": False, "m_MoveSpeed": 4},
+            {"type": "CamWallGuard"},
+        ], position=[17, 0, 0], children=[pivot])
     cam = obj("MainCamera", [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.5, "farClip": 900,
                               "clearColor": [0.69, 0.73, 0.89, 1]}],
               tag="MainCamera", position=[0, 0, -58], rotation=[20, 0, 0])
@@ -265,7 +275,7 @@ def staged_scripts():
 def staged_scene():
     ui = obj("UiPanel", children=[staged_hud(), staged_bottom(), staged_dialog(), staged_over_dialog()])
     return {
-        "objects": [staged_scripts(), obj("MjMastObj"), carrier(follow_balls=False), chk_arrow(), background(), tables(), camera_rig(),
+        "objects": [staged_scripts(), obj("MjMastObj"), carrier(follow_balls=False), chk_arrow(), background(), tables(), camera_rig(staged=True),
                     ui],
         "settings": {"fog": {"color": [0.69, 0.73, 0.89, 0.1], "start": 90, "end": 420}},
     }

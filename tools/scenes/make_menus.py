@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes the scenes around play: the start-up scene assets/scenes/Start.json, the main menu
 assets/scenes/Menu.json, the level grid assets/scenes/LevelChallengeD.json, the ads consent
-scene assets/scenes/ConsentScene.json and the step scene assets/scenes/Mid.json (no part of the
-game opens it; it passes on to "MainGame").
+scene assets/scenes/ConsentScene.json and the step scene assets/scenes/Mid.json (the staged
+mode's button opens it; it passes on to "MainGame"), the staged mode's grid
+assets/scenes/LevelChallenge.json, and the gallery of pieces assets/scenes/Gallery.json with its
+list item template assets/Gallery/ListItem.json.
 
 Run from the repository root: python3 tools/scenes/make_menus.py [--out ASSETS_FOLDER]
 Laid out for a 1080x1920 portrait screen; every rectangle is anchored, so other sizes keep the
@@ -14,7 +16,7 @@ The ad banner covers the bottom of the menu and the grid: at most 90 screen pixe
 No button reaches below BANNER_CLEAR.
 """
 
-from scene_parts import assets_folder, button, canvas, image, obj, rect, stretch, text, write
+from scene_parts import NAVY, WHITE, assets_folder, button, canvas, image, obj, rect, stretch, text, write
 
 CREAM = [0.99, 0.91, 0.82, 1]
 CANVAS = canvas()
@@ -46,6 +48,10 @@ def menu_scene():
         button("PlayEasy", "Ui/Menu/btn_easy", play % 0, (0.5, 0.5), (0, 60), (640, 180)),
         button("PlayMedium", "Ui/Menu/btn_medium", play % 1, (0.5, 0.5), (0, -180), (640, 180)),
         button("PlayHard", "Ui/Menu/btn_hard", play % 2, (0.5, 0.5), (0, -420), (640, 180)),
+        # The staged mode, through the step scene; the button carries its own way in.
+        obj("PlayStages", [rect((0.5, 0.5), (0, 270), (540, 152)), image("Ui/Menu/btn_stages", raycast=True),
+                           {"type": "StagedModeEntry"},
+                           {"type": "Button", "onClick": ["MenuGroup/Canvas/PlayStages:StagedModeEntry.OnButtonPlay"]}]),
         button("Help", "Ui/Menu/btn_help", "MenuObj:MenuScript.OnButtonHelp", (0.5, 0), (0, BOTTOM_ROW)),
         # The start-up controller is kept across loads, so the menu can reach its consent scene.
         button("Privacy", "Ui/Menu/btn_privacy", "StartObj:StartScript.LoadUmpScene", (0, 0),
@@ -67,6 +73,88 @@ def cell(c):
     lock = obj("LockImage", [stretch(), image("Ui/Grid/cell_lock", raycast=True)])
     name = obj("StrName", [rect((0.5, 1), (0, -52), (200, 80)), text(str(c + 1), 58, CREAM)])
     return obj("LvCell%d" % c, [rect((0.5, 0.5), pos, (200, 200))], [frame, lock, name])
+
+
+def staged_cell(c):
+    col, row = c % 4, c // 4
+    pos = (-360 + 240 * col, 560 - 240 * row)
+    frame = obj("FrameButton", [stretch(), image("Ui/Grid/cell_frame", raycast=True),
+                                {"type": "Button", "onClick": ["GridObj:LevelChallengeScriptB.OnButtonItem:%d" % c]}])
+    # Tinted down, so that the white number of a locked cell still reads on it.
+    lock = obj("LockImage", [stretch(), image("Ui/Grid/cell_lock", [0.55, 0.62, 0.74, 1], raycast=True)])
+    name = obj("StrName", [rect((0.5, 1), (0, -52), (200, 80)), text(str(c + 1), 58, WHITE)])
+    # The best score sits low in the cell, where the other grid shows its stars.
+    value = obj("StrVal", [rect((0.5, 0), (0, 48), (190, 60)), text("", 40, CREAM)])
+    return obj("LvCell%d" % c, [rect((0.5, 0.5), pos, (200, 200))], [frame, lock, name, value])
+
+
+def staged_grid_scene():
+    grid = "GridObj:LevelChallengeScriptB."
+    buttons = [
+        button("FastLeft", "Ui/Grid/btn_prev5", grid + "OnButtonFastLeft", (0.5, 0), (-420, 200)),
+        button("Left", "Ui/Grid/btn_prev", grid + "OnButtonLeft", (0.5, 0), (-210, 200)),
+        button("Home", "Ui/Grid/btn_home", grid + "OnButtonHome", (0.5, 0), (0, 200)),
+        button("Right", "Ui/Grid/btn_next", grid + "OnButtonRight", (0.5, 0), (210, 200)),
+        button("FastRight", "Ui/Grid/btn_next5", grid + "OnButtonFastRight", (0.5, 0), (420, 200)),
+    ]
+    title = obj("Title", [rect((0.5, 1), (0, -150), (900, 120)), text("Stages: best scores", 64, NAVY)])
+    gallery = obj("GalleryButton", [rect((0.5, 0), (0, 375), (420, 110)), image("Ui/Common/plate", raycast=True),
+                                    {"type": "SceneLink", "Target": "Gallery"},
+                                    {"type": "Button", "onClick": ["UiPanel/Canvas/GalleryButton:SceneLink.OnButtonGo"]}],
+                  [obj("Label", [stretch(), text("Pieces", 52, NAVY)])])
+    canvas = obj("Canvas", [CANVAS], [backdrop(), title] + [staged_cell(c) for c in range(20)] + [gallery] + buttons)
+    return scene([obj("GridObj", [{"type": "LevelChallengeScriptB"}]), obj("UiPanel", children=[canvas])])
+
+
+GALLERY_LIST = "UiPanel/Canvas/ListView/List"
+
+
+def list_item():
+    # The item template: the number on the left, the icon button on the right.
+    return obj("ListItem", [
+        {"type": "RectLayout", "anchorMin": [0.5, 1, 0], "anchorMax": [0.5, 1, 0], "pivot": [0.5, 1, 0],
+         "anchoredPosition": [0, 0, 0], "size": [860, 150, 0]},
+        image("", WHITE),
+        {"type": "Item", "uiText": "Number", "uiBackground": ".", "uiIcon": "Icon", "uiButton": "Icon"},
+    ], [
+        obj("Number", [rect((0, 0.5), (120, 0), (200, 120)), text("", 64, NAVY)]),
+        obj("Icon", [rect((1, 0.5), (-110, 0), (128, 128)), image("icon001", raycast=True), {"type": "Button"}]),
+    ])
+
+
+def gallery_scene():
+    strip_tiles = [obj("Tile%d" % i, [rect((0, 0.5), (140 + 280 * i, 0), (240, 240)), image("Ui/Common/plate")],
+                       [obj("Icon", [rect((0.5, 0.5), (0, 0), (180, 180)), image("icon%03d" % (i + 1))])])
+                   for i in range(10)]
+    strip = obj("ScrollContent", [rect((0, 0.5), (0, 0), (2800, 260), pivot=(0, 0.5))], strip_tiles)
+    # A scroll view that is not dragged: it only keeps the strip inside its window.
+    carousel = obj("Carousel", [rect((0.5, 1), (0, -420), (840, 280)), image("", [1, 1, 1, 0.35]),
+                                {"type": "ScrollView", "horizontal": False, "vertical": False}], [strip])
+    place = obj("ItemBase", [{"type": "RectLayout", "anchorMin": [0.5, 1, 0], "anchorMax": [0.5, 1, 0],
+                              "pivot": [0.5, 1, 0], "anchoredPosition": [0, 0, 0], "size": [860, 150, 0]}])
+    content = obj("List", [
+        {"type": "RectLayout", "anchorMin": [0.5, 1, 0], "anchorMax": [0.5, 1, 0], "pivot": [0.5, 1, 0],
+         "anchoredPosition": [0, 0, 0], "size": [860, 900, 0]},
+        {"type": "InfiniteScroll", "m_ItemBase": GALLERY_LIST + "/ItemBase", "m_ItemTemplate": "Gallery/ListItem",
+         "m_instantateItemCount": 11, "direction": 0, "ScrollContentObj": "UiPanel/Canvas/Carousel/ScrollContent"},
+        {"type": "ItemControllerInfinite"},
+    ], [place])
+    view = obj("ListView", [rect((0.5, 0.5), (0, -240), (880, 900)), image("", [1, 1, 1, 0.25], raycast=True),
+                            {"type": "ScrollView", "horizontal": False, "vertical": True}], [content])
+    scroll = GALLERY_LIST + ":InfiniteScroll."
+    canvas = obj("Canvas", [CANVAS], [
+        backdrop(),
+        obj("Title", [rect((0.5, 1), (0, -150), (900, 120)), text("Pieces", 72, NAVY)]),
+        carousel,
+        button("Left", "Ui/Grid/btn_prev", scroll + "OnButtonLeft", (0.5, 1), (-200, -655), (150, 150)),
+        button("Right", "Ui/Grid/btn_next", scroll + "OnButtonRight", (0.5, 1), (200, -655), (150, 150)),
+        view,
+        obj("Home", [rect((0.5, 0), (0, 160), (180, 180)), image("Ui/Grid/btn_home", raycast=True),
+                     {"type": "SceneLink", "Target": "LevelChallenge", "BackKey": True},
+                     {"type": "Button", "onClick": ["UiPanel/Canvas/Home:SceneLink.OnButtonGo"]}]),
+    ])
+    # "Player" hears the items' presses; nothing in the game answers them.
+    return scene([obj("Player"), obj("UiPanel", children=[canvas])])
 
 
 def grid_scene():
@@ -112,8 +200,10 @@ def mid_scene():
 def main():
     root = assets_folder()
     for name, data in (("Start", start_scene()), ("Menu", menu_scene()), ("LevelChallengeD", grid_scene()),
-                       ("ConsentScene", consent_scene()), ("Mid", mid_scene())):
+                       ("ConsentScene", consent_scene()), ("Mid", mid_scene()), ("LevelChallenge", staged_grid_scene()),
+                       ("Gallery", gallery_scene())):
         write(root, "scenes/%s.json" % name, data)
+    write(root, "Gallery/ListItem.json", list_item())
 
 
 if __name__ == "__main__":
