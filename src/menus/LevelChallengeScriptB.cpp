@@ -28,7 +28,7 @@ void SetActive(const platform::ObjectRef& ref, bool on) {
 // A missing part of a cell is named in the log; the grid goes on without it.
 platform::GameObject* Need(const std::string& path) {
     auto* o = platform::Find(path);
-    if (!o) platform::LogError("LevelChallenge: missing object \"" + path + "\"");
+    if (!o) platform::LogError("LevelChallengeScriptB: missing object \"" + path + "\"");
     return o;
 }
 

@@ -29,7 +29,7 @@ constexpr const char* kVictoryEffect = "Particles/MyParticle_FinalA_Eff_Heal_2";
 // A missing object of the scene is named in the log; the controller goes on without it.
 platform::GameObject* Need(const std::string& path) {
     auto* o = platform::Find(path);
-    if (!o) platform::LogError("MainGame: missing object \"" + path + "\"");
+    if (!o) platform::LogError("PlayScriptB: missing object \"" + path + "\"");
     return o;
 }
 
@@ -38,7 +38,7 @@ platform::ObjectRef RefOf(platform::GameObject* o) { return o ? o->Ref() : platf
 platform::Text* NeedText(const std::string& path) {
     auto* o = Need(path);
     auto* t = o ? o->GetComponent<platform::Text>() : nullptr;
-    if (o && !t) platform::LogError("MainGame: \"" + path + "\" has no text");
+    if (o && !t) platform::LogError("PlayScriptB: \"" + path + "\" has no text");
     return t;
 }
 

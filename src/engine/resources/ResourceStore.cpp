@@ -94,7 +94,7 @@ std::string ResourceStore::FileName(std::string_view path, std::string_view exte
 }
 
 bool ResourceStore::Exists(std::string_view path, std::string_view extension) const {
-    if (extension == ".txt" && overrides_.count(path)) return true;
+    if (Overridable(extension) && overrides_.count(path)) return true;
     if (!SafePath(path)) return false;
     std::string file = std::string(path) + std::string(extension);
     for (const auto& root : Roots()) {
@@ -106,7 +106,7 @@ bool ResourceStore::Exists(std::string_view path, std::string_view extension) co
 
 std::optional<std::string> ResourceStore::Read(std::string_view path, std::string_view extension,
                                                bool logMissing) const {
-    if (extension == ".txt") {
+    if (Overridable(extension)) {
         auto it = overrides_.find(path);
         if (it != overrides_.end()) return it->second;
     }

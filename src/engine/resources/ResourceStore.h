@@ -29,6 +29,8 @@ public:
     static void AddFallbackRoot(std::filesystem::path root);
     /// Replaces or adds the text resource `path` for this run only.
     void OverrideText(std::string path, std::string text) { overrides_[std::move(path)] = std::move(text); }
+    /// Text files, templates and scenes can be replaced; pictures and clips cannot.
+    static bool Overridable(std::string_view extension) { return extension == ".txt" || extension == ".json"; }
     /// The bytes of PATH + extension (".txt", ".json", ".png", ".wav"), or none; logs the miss when asked.
     std::optional<std::string> Read(std::string_view path, std::string_view extension, bool logMissing = true) const;
     /// Whether PATH + extension exists (overrides count for ".txt").
