@@ -6,28 +6,23 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
-#include "engine/files/DataFolder.h"
 #include "menus/InfiniteScroll.h"
 #include "menus/Item.h"
 #include "platform/ui.h"
+#include "support/TestEngine.h"
 
 namespace {
 
 // Three vertical lists of 9 items 100 high, one per controller, and a strip for the page snap.
 struct Lists {
-    engine::ScratchFolder dataDir{"gleaner-lists"};
-    std::unique_ptr<engine::Engine> game;
+    testkit::TestEngine test{"gleaner-lists"};
+    std::unique_ptr<engine::Engine>& game = test.engine;
 
     Lists() {
-        engine::EngineConfig config;
-        config.dataDir = dataDir.Path();
-        config.assetsDir = GLEANER_TEST_ASSETS;
-        game = std::make_unique<engine::Engine>(config);
-        EXPECT_TRUE(game->Boot("ScrollListTest"));
+        EXPECT_TRUE(test.Boot("ScrollListTest"));
         Frame();
     }
-    void Frame() { game->RunFrame(1.0f / 60.0f); }
+    void Frame() { test.Frames(1); }
     platform::GameObject* Content(const std::string& list) { return game->world().FindAny("Canvas/" + list + "/List"); }
     InfiniteScroll& Scroll(const std::string& list) { return *Content(list)->GetComponent<InfiniteScroll>(); }
     void ScrollTo(const std::string& list, float y) {

@@ -3,28 +3,27 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/Engine.h"
-#include "engine/files/DataFolder.h"
 #include "menus/LevelChallengeScriptB.h"
 #include "menus/MenuScript.h"
 #include "platform/ui.h"
+#include "support/TestEngine.h"
 
 namespace {
 
 // The shipped staged grid over a fresh store, opened with a difficulty selected and stored values.
 struct StagedGrid {
-    engine::ScratchFolder dataDir{"gleaner-staged-grid"};
-    std::unique_ptr<engine::Engine> game;
+    testkit::TestEngine test{"gleaner-staged-grid"};
+    std::unique_ptr<engine::Engine>& game = test.engine;
 
     StagedGrid(int difficulty, std::initializer_list<std::pair<const char*, int>> prefs) {
-        engine::EngineConfig config;
-        config.dataDir = dataDir.Path();
-        game = std::make_unique<engine::Engine>(config);
-        for (auto& [k, v] : prefs) game->prefs().Set(k, v);
-        EXPECT_TRUE(game->Boot("LevelChallenge"));
+        testkit::TestEngine::Setup setup;
+        setup.assetsDir.clear();
+        setup.beforeBoot = [&](engine::Engine& e) {
+            for (auto& [k, v] : prefs) e.prefs().Set(k, v);
+        };
+        EXPECT_TRUE(test.Boot("LevelChallenge", setup));
         MenuScript::SelDiff = difficulty;
-        game->RunFrame(1.0f / 60.0f);
-        game->RunFrame(1.0f / 60.0f);
+        test.Frames(2);
     }
     platform::GameObject* At(int cell, const char* part) const {
         return game->world().FindAny("UiPanel/Canvas/LvCell" + std::to_string(cell) + "/" + part);
@@ -73,9 +72,9 @@ TEST(StagedGrid, APickOfAnOpenLevelStoresItAndOpensTheMainPlayScene) {
     StagedGrid grid(2, {{"RunMaxLevel", 25}});
     auto* script = grid.game->world().FindAny("GridObj")->GetComponent<LevelChallengeScriptB>();
     script->OnButtonRight();
-    for (int i = 0; i < 30; ++i) grid.game->RunFrame(1.0f / 60.0f);
+    grid.test.Frames(30);
     script->OnButtonItem(3);
-    grid.game->RunFrame(1.0f / 60.0f);
+    grid.test.Frames(1);
     EXPECT_EQ(MenuScript::SelLevel, 23);
     EXPECT_EQ(grid.game->prefs().Get("SelLevel0", 0), 23);
     EXPECT_EQ(grid.game->prefs().Get("SelPage0", 0), 1);
