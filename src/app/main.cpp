@@ -26,7 +26,7 @@ struct Options {
     std::string scenario;
     std::string dataDir;
     bool autoplay = false;
-    std::string difficulty, levels;
+    std::string difficulty, levels, mode;
     std::string screenshot;
     std::string at;
     std::string scene;
@@ -39,7 +39,7 @@ void Usage() {
     std::puts(
         "usage: gleaner [--data-dir DIR]                      play in a window\n"
         "       gleaner --headless --scenario FILE [--data-dir DIR]\n"
-        "       gleaner --headless --autoplay [--difficulty D] [--levels A-B]\n"
+        "       gleaner --headless --autoplay [--difficulty D] [--levels A-B] [--mode stages]\n"
         "       gleaner [--headless] --screenshot FILE --at SECONDS [--scene NAME] [--screen W H]\n"
         "       gleaner --version                           version and commit");
 }
@@ -61,6 +61,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--scene") { if (!value(o.scene)) return false; }
         else if (a == "--difficulty") { if (!value(o.difficulty)) return false; }
         else if (a == "--levels") { if (!value(o.levels)) return false; }
+        else if (a == "--mode") { if (!value(o.mode)) return false; }
         else if (a == "--screen") {
             if (!value(o.screenW) || !value(o.screenH)) return false;
         } else if (a == "--help" || a == "-h") o.help = true;
@@ -130,8 +131,11 @@ bool Desktop(const Options& o, app::DesktopOptions& d, std::string& error) {
     return true;
 }
 
-// The autoplay settings: "--difficulty 0..2", "--levels A-B" or "--levels A" (level numbers).
+// The autoplay settings: "--difficulty 0..2", "--levels A-B" or "--levels A" (level numbers),
+// "--mode stages" for the staged mode.
 bool Autoplay(const Options& o, app::AutoplayOptions& a, std::string& error) {
+    if (!o.mode.empty() && o.mode != "stages") return error = "--mode " + o.mode + ": the one mode is stages", false;
+    a.stages = o.mode == "stages";
     if (!o.difficulty.empty() && !ReadInteger("--difficulty", o.difficulty, 0, 2, a.difficulty, error)) return false;
     if (o.levels.empty()) return true;
     const size_t dash = o.levels.find('-', 1);  // from the second character: "-1" is a number

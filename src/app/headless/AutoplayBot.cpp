@@ -10,6 +10,7 @@
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "play/PlayScript.h"
+#include "play/PlayScriptB.h"
 
 namespace app {
 namespace {
@@ -131,7 +132,15 @@ void AutoplayBot::Release(engine::Engine& engine) {
 
 void AutoplayBot::BeforeFrame(engine::Engine& engine, float dt) {
     auto& input = engine.input();
-    platform::Component* play = platform::FindComponentOfType("PlayScript");
+    // Either play mode: the staged one has its own controller, which needs no start press.
+    const char* controller = "PlayScript";
+    platform::Component* play = platform::FindComponentOfType(controller);
+    bool staged = false;
+    if (!play) {
+        controller = "PlayScriptB";
+        play = platform::FindComponentOfType(controller);
+        staged = play != nullptr;
+    }
     if (!play) return;
     if (play->Serial() != attempt_) {
         attempt_ = play->Serial();
@@ -141,7 +150,7 @@ void AutoplayBot::BeforeFrame(engine::Engine& engine, float dt) {
     const float width = static_cast<float>(engine.screenWidth), height = static_cast<float>(engine.screenHeight);
     pointer_.y = height * 0.5f;
     // Start the level with a tap in the middle of the screen.
-    if (!FieldOf<bool>(*play, "StartFlag", false)) {
+    if (!staged && !FieldOf<bool>(*play, "StartFlag", false)) {
         if (!startPressed_) {
             pointer_.x = width * 0.5f;
             input.PointerDown(0, pointer_.x, pointer_.y);
@@ -149,7 +158,7 @@ void AutoplayBot::BeforeFrame(engine::Engine& engine, float dt) {
         }
         return;
     }
-    const platform::StaticInfo* over = engine::Registry::Instance().FindStatic("PlayScript", "GameOverType");
+    const platform::StaticInfo* over = engine::Registry::Instance().FindStatic(controller, "GameOverType");
     platform::Value outcome = over ? over->get() : platform::Value{0};
     bool ended = std::get_if<int>(&outcome) && std::get<int>(outcome) != 0;
     bool running = FieldOf<bool>(*play, "StartRunFlag", false);
@@ -169,7 +178,7 @@ void AutoplayBot::BeforeFrame(engine::Engine& engine, float dt) {
     float step = FieldOf<float>(*play, "MouseMoveStep", 0.28f);
     float pending = FieldOf<float>(*play, "MouseIncX", 0.0f);
     int diff = FieldOf<int>(*play, "SelDiff", 0);
-    float forward = PlayScript::CarrierSpeed(diff);
+    float forward = staged ? PlayScriptB::kCarrierSpeed : PlayScript::CarrierSpeed(diff);
     platform::Vec3 at = player->Position();
     // The step queued by the last drag frame lands in this one; plan from where it puts us.
     at.x += pending;

@@ -12,6 +12,7 @@
 #include "engine/core/Registry.h"
 #include "engine/ui/UiSystem.h"
 #include "play/PlayScript.h"
+#include "play/PlayScriptB.h"
 #include "play/PrefKeys.h"
 
 namespace app {
@@ -171,6 +172,39 @@ public:
         return r;
     }
 
+    /// The staged mode's road for level index `index`: the menu's STAGES button after the level
+    /// was stored as the last pick of the staged grid, three stages, the score, Exit to the staged
+    /// grid and Home back to the menu. "" or why not, with the score and seconds of the level.
+    std::string PlayStages(int index, int& score, float& seconds, int& stages) {
+        auto& prefs = game_->prefs();
+        if (prefs.Get(prefkeys::kStagedRunMaxLevel, 0) < index) prefs.Set(prefkeys::kStagedRunMaxLevel, index);
+        prefs.Set(prefkeys::SelLevel(0), index);
+        if (!ReachScene("Menu", 5)) return "the menu does not open";
+        if (!Press("MenuGroup/Canvas/PlayStages")) return "no STAGES button";
+        if (!ReachScene("MainGame", 2)) return "the staged play scene does not open";
+        seconds = 0;
+        // The stages reload the scene; the clock of each counts toward the level's time.
+        float stageTime = 0;
+        for (float t = 0; t < options_.maxSeconds * PlayScriptB::kStages; t += kFrame) {
+            if (StaticInt("PlayScriptB", "GameOverType") == PlayScriptB::kOverWonShown) break;
+            float now = Field<float>("PlayScriptB", "CurrentRunTime");
+            if (now < stageTime) seconds += stageTime;
+            stageTime = now;
+            Frame();
+        }
+        seconds += Field<float>("PlayScriptB", "CurrentRunTime");
+        stages = StaticInt("PlayScriptB", "RunStep");
+        if (StaticInt("PlayScriptB", "GameOverType") != PlayScriptB::kOverWonShown) return "the stages did not end";
+        score = StaticInt("PlayScriptB", "CurrentScore");
+        if (!WaitHoldOff("PlayScriptB", "KeyBusyTime", 3) || !Press("UiPanel/FinalPanel/Canvas/ButtonExit") ||
+            !ReachScene("LevelChallenge", 2))
+            return "no way to the staged grid";
+        if (!WaitHoldOff("LevelChallengeScriptB", "KeyBusyTime", 3) || !Press("UiPanel/Canvas/Home") ||
+            !ReachScene("Menu", 3))
+            return "no way back to the menu";
+        return "";
+    }
+
 private:
     bool Leave() {
         if (!WaitHoldOff("PlayScript", "KeyBusyTime", 3)) return false;
@@ -187,9 +221,37 @@ public:
     engine::Engine& Game() { return *game_; }
 };
 
+int RunStagedAutoplay(const AutoplayOptions& o) {
+    Road road(o);
+    bool onRoad = road.Boot();
+    int won = 0, played = 0;
+    long long scores = 0;
+    double seconds = 0;
+    for (int level = o.first; level <= o.last; ++level) {
+        int score = 0, stages = 0;
+        float time = 0;
+        std::string note = onRoad ? road.PlayStages(level - 1, score, time, stages) : "not reached";
+        onRoad = onRoad && note.empty();
+        bool ok = note.empty();
+        ++played;
+        won += ok ? 1 : 0;
+        scores += score;
+        seconds += time;
+        std::printf("autoplay stages level %d: %s, stages %d, score %d, taken %d/%d, game seconds %.1f%s\n", level,
+                    ok ? "won" : "not finished", stages, score,
+                    StaticInt("MakeCube", "CardDefAmount") - StaticInt("MakeCube", "CardAmount"),
+                    StaticInt("MakeCube", "CardDefAmount"), time, ok ? "" : (" (" + note + ")").c_str());
+        std::fflush(stdout);
+    }
+    std::printf("autoplay summary: mode stages, won %d/%d, score %lld, game seconds %.1f\n", won, played, scores,
+                seconds);
+    return won == played ? 0 : 1;
+}
+
 }  // namespace
 
 int RunAutoplay(const AutoplayOptions& o) {
+    if (o.stages) return RunStagedAutoplay(o);
     Road road(o);
     // Levels before the range count as played: a fresh store opens only level 1, and each
     // level of the range then opens by winning the one before.

@@ -17,11 +17,13 @@ struct AutoplayOptions {
     int first = 1, last = 5;        ///< level numbers as the player sees them, 1 to 120
     std::filesystem::path dataDir;  ///< where the game keeps its records
     float maxSeconds = 240;         ///< game seconds a level may take before it counts as lost
+    bool stages = false;            ///< the staged mode from the menu's STAGES button, three stages a level
     /// Told after each frame of play with that frame's CPU seconds in the engine (the bot's excluded).
     std::function<void(engine::Engine&, double)> onPlayFrame;
 };
 
-/// Plays the levels; 0 when every level was won, 1 otherwise.
+/// Plays the levels; 0 when every level was won, 1 otherwise. The staged mode plays the first
+/// difficulty's levels whatever `difficulty` says, as that mode does.
 int RunAutoplay(const AutoplayOptions& options);
 
 }  // namespace app
