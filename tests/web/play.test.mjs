@@ -360,6 +360,30 @@ try {
       }
     }
   }
+  // The staged mode from the menu, and a pinch with two fingers that brings its camera closer.
+  logs.length = 0;
+  await page.reload();
+  if (check(await waitLog(/^scene Menu$/, 30), 'the game starts again for the staged mode') &&
+      check(await tapUntil('MenuGroup/Canvas/PlayStages', /^scene MainGame$/, 10), 'a tap on STAGES opens the staged mode')) {
+    await sleep(3500);  // pinches are read once the run has begun
+    const camera = async () => {
+      const [c, p] = await Promise.all(['CameraRig/Pivot/MainCamera', 'CameraRig/Pivot'].map(o => query('gleaner_position', o)));
+      const a = c.split(' ').map(Number), b = p.split(' ').map(Number);
+      return Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+    };
+    const far = await camera();
+    const fingers = (type, d) => cdp.send('Input.dispatchTouchEvent', {
+      type, touchPoints: type === 'touchEnd' ? [] : [{ x: 195 - d, y: 600, id: 1, radiusX: 1, radiusY: 1, force: 1 },
+                                                      { x: 195 + d, y: 600, id: 2, radiusX: 1, radiusY: 1, force: 1 }] });
+    await fingers('touchStart', 40);
+    for (let i = 1; i <= 12; ++i) { await fingers('touchMove', 40 + 5 * i); await sleep(40); }
+    await fingers('touchEnd', 0);
+    await sleep(1500);
+    const near = await camera();
+    check(Number.isFinite(far) && Number.isFinite(near) && far - near > 10,
+          `spreading two fingers brings the staged camera closer (${far.toFixed(1)} -> ${near.toFixed(1)})`);
+    await page.screenshot({ path: join(artifacts, 'staged.png') });
+  }
   // The back key on the main menu quits: the game stops and the page offers to start again.
   logs.length = 0;
   await page.reload();

@@ -16,6 +16,7 @@
 #include "engine/audio/AudioService.h"
 #include "engine/audio/SdlAudio.h"
 #include "engine/files/DataFolder.h"
+#include "engine/input/PinchStandIn.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/GlWindow.h"
 
@@ -77,6 +78,8 @@ public:
         return true;
     }
     bool Minimised() const { return minimised_; }
+    /// Moves the mouse's stand-in fingers for the coming frame.
+    void Tick(float dt) { pinch_.Tick(dt, engine_.input()); }
 
 private:
     bool Handle(const SDL_Event& e) {
@@ -116,6 +119,15 @@ private:
                 input.SetTouches(points);
                 break;
             }
+            case SDL_MOUSEWHEEL: {
+                // Ctrl + wheel pinches with two stand-in fingers around the pointer.
+                if (!(SDL_GetModState() & KMOD_CTRL) || e.wheel.y == 0) break;
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                px(mx, my, x, y);
+                pinch_.Wheel(static_cast<float>(e.wheel.y), {x, y, 0});
+                break;
+            }
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (e.key.repeat) break;
@@ -146,6 +158,7 @@ private:
     Window& window_;
     engine::Engine& engine_;
     std::map<SDL_FingerID, platform::Vec3> fingers_;  // ordered by id: the first finger stays first
+    engine::PinchStandIn pinch_;
     bool minimised_ = false;
 };
 
@@ -186,6 +199,7 @@ int RunDesktop(const DesktopOptions& o) {
         clock.SetHidden(events.Minimised(), Seconds());
         std::optional<float> dt = clock.Frame(Seconds());
         if (!dt) continue;
+        events.Tick(*dt);
         engine.RunFrame(*dt);
         if (engine.quitRequested) break;
         window.Renderer().Render(engine, engine.screenWidth, engine.screenHeight);

@@ -25,6 +25,7 @@
 #include "engine/audio/AudioService.h"
 #include "engine/audio/OpenAlAudio.h"
 #include "engine/core/Registry.h"
+#include "engine/input/PinchStandIn.h"
 #include "engine/files/DataFolder.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/GlRenderer.h"
@@ -162,6 +163,7 @@ public:
         std::optional<float> dt = clock_->Frame(Seconds());
         if (!dt) return;
         FitCanvas();
+        pinch_.Tick(*dt, engine_->input());
         engine_->RunFrame(*dt);
         if (engine_->ActiveScene() != scene_) {
             scene_ = engine_->ActiveScene();
@@ -270,6 +272,7 @@ private:
         emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, &WebGame::OnMouse);
         emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebGame::OnMouse);
         emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebGame::OnMouse);
+        emscripten_set_wheel_callback(kCanvas, this, EM_TRUE, &WebGame::OnWheel);
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebGame::OnKey);
         emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebGame::OnKey);
         emscripten_set_visibilitychange_callback(this, EM_TRUE, &WebGame::OnVisibility);
@@ -300,6 +303,20 @@ private:
         else if (b >= 0 && type == EMSCRIPTEN_EVENT_MOUSEDOWN) input.PointerDown(b, p.x, p.y);
         else if (b >= 0 && type == EMSCRIPTEN_EVENT_MOUSEUP) input.PointerUp(b, p.x, p.y);
         return type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+    }
+
+    // Ctrl + wheel (and a trackpad's pinch, which browsers send as one) pinches with two
+    // stand-in fingers around the pointer; a plain wheel is left to the page.
+    static EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void* self) {
+        if (!e->mouse.ctrlKey || e->deltaY == 0) return EM_FALSE;
+        auto& game = *static_cast<WebGame*>(self);
+        double left = 0, top = 0;
+        CanvasOrigin(&left, &top);
+        const platform::Vec3 p =
+            game.ToScreen(static_cast<double>(e->mouse.clientX) - left, static_cast<double>(e->mouse.clientY) - top);
+        // Wheel down (positive) closes the fingers, as the desktop's wheel toward the player does.
+        game.pinch_.Wheel(e->deltaY < 0 ? 1.0f : -1.0f, p);
+        return EM_TRUE;
     }
 
     static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
@@ -335,6 +352,7 @@ private:
     std::unique_ptr<engine::GlRenderer> renderer_;
     std::unique_ptr<engine::Engine> engine_;
     std::map<long, platform::Vec3> fingers_;  // ordered by id: the first finger stays first
+    engine::PinchStandIn pinch_;
     int width_ = 0, height_ = 0;
     std::optional<app::FrameClock> clock_;  // from the first frame on
     std::string scene_;
