@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "menus/GridPages.h"
 #include "menus/MenuScript.h"
 #include "menus/StartScript.h"
 #include "platform/app.h"
@@ -64,31 +65,7 @@ void LevelChallengeScriptB::OnFirstFrame() {
 }
 
 void LevelChallengeScriptB::OnFrame() {
-    float dt = platform::DeltaTime();
-    if (KeyBusyTime > 0) KeyBusyTime -= dt;
-    if (StepCount >= 0) StepCount -= dt;
-    switch (RunStep) {
-        case 1000:
-            SetItemNameVal();
-            StepCount = 0.1f;
-            RunStep = 1001;
-            break;
-        case 1001:
-            if (StepCount <= 0) {
-                StepCount = -1;
-                RunStep = 1002;
-            }
-            break;
-        case 1002: break;
-        case 9900:
-            platform::LoadScene("Menu");
-            RunStep = 9999;
-            break;
-        case 9999: break;
-        default: break;
-    }
-    // The second reduction makes every hold-off last half its value in real time.
-    if (KeyBusyTime >= 0) KeyBusyTime -= dt;
+    gridpages::Frame(platform::DeltaTime(), RunStep, StepCount, KeyBusyTime, [this] { SetItemNameVal(); });
 }
 
 void LevelChallengeScriptB::OnGui() {
@@ -116,23 +93,23 @@ void LevelChallengeScriptB::OnButtonItem(int rei) {
 
 void LevelChallengeScriptB::OnButtonLeft() {
     if (KeyBusyTime > 0) return;
-    TurnPage(SelPage > 0 ? SelPage - 1 : SelPageMax - 1);
+    TurnPage(gridpages::Back(SelPage, SelPageMax));
     platform::Log("sel Left" + std::to_string(SelPage));
 }
 
 void LevelChallengeScriptB::OnButtonFastLeft() {
     if (KeyBusyTime > 0) return;
-    TurnPage(SelPage < 5 ? 0 : SelPage - 5);
+    TurnPage(gridpages::FastBack(SelPage));
 }
 
 void LevelChallengeScriptB::OnButtonRight() {
     if (KeyBusyTime > 0) return;
-    TurnPage(SelPage < SelPageMax - 1 ? SelPage + 1 : 0);
+    TurnPage(gridpages::On(SelPage, SelPageMax));
 }
 
 void LevelChallengeScriptB::OnButtonFastRight() {
     if (KeyBusyTime > 0) return;
-    TurnPage(SelPage >= SelPageMax - 5 ? SelPageMax - 1 : SelPage + 5);
+    TurnPage(gridpages::FastOn(SelPage, SelPageMax));
 }
 
 void LevelChallengeScriptB::OnButtonHome() {

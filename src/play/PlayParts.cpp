@@ -7,6 +7,9 @@
 #include "platform/app.h"
 #include "platform/assert.h"
 #include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/physics.h"
 #include "play/PrefKeys.h"
 
 namespace playparts {
@@ -77,6 +80,77 @@ std::string VectorText(const platform::Vec3& v) {
     std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", static_cast<double>(v.x), static_cast<double>(v.y),
                   static_cast<double>(v.z));
     return text;
+}
+
+void TargetButton(const ButtonState& s) {
+    if (!s.startRunFlag || s.gameOverType > 0 || s.keyBusyTime > 0) return;
+    platform::SendMessage(s.scripts, "SetGoToTarge", 0);
+    s.keyBusyTime = 0.75f;
+}
+
+void HintButton(const ButtonState& s, int hintCount) {
+    if (!s.startRunFlag || s.gameOverType > 0 || MakeCube::CardSeledAmount == 0) return;
+    platform::Log("OnButtonHint");
+    s.checkRayTime = 0.25f;
+    if (s.keyBusyTime > 0 || hintCount == 0) return;
+    platform::SendMessage(s.scripts, "SetHint", 0);
+    s.keyBusyTime = 0.75f;
+}
+
+void ReshuffleButton(const ButtonState& s, int reshuffleCount) {
+    if (!s.startRunFlag || s.gameOverType > 0 || MakeCube::CardSeledAmount == 0 || reshuffleCount == 0) return;
+    platform::Log("OnButtonReshuffle");
+    s.checkRayTime = 0.25f;
+    if (s.keyBusyTime > 0) return;
+    platform::SendMessage(s.scripts, "SetReshuffle", 0);
+    s.keyBusyTime = 1.75f;
+}
+
+void SaveButton(const ButtonState& s) {
+    if (s.keyBusyTime > 0) return;
+    platform::SendMessage(s.scripts, "OnButton_Save", 0);
+    s.keyBusyTime = 2.75f;
+}
+
+void LoadButton(const ButtonState& s) {
+    if (s.keyBusyTime > 0) return;
+    MakeCube::FinalFlag = MakeCube::kFinalRunning;
+    s.gameOverType = 0;
+    platform::SendMessage(s.scripts, "OnButton_Load", 0);
+    s.keyBusyTime = 2.75f;
+}
+
+void StartButton(const ButtonState& s) {
+    if (s.keyBusyTime > 0) return;
+    MakeCube::FinalFlag = MakeCube::kFinalRunning;
+    s.gameOverType = 0;
+    s.startRunFlag = true;
+    s.keyBusyTime = 2.75f;
+}
+
+void ArrowKeys(platform::GameObject* player, platform::GameObject* scripts, float& keyBusyTime) {
+    using platform::Key;
+    auto nudge = [player](const platform::Vec3& d) {
+        if (player) player->SetPosition(player->Position() + d);
+    };
+    if (platform::GetKeyDown(Key::Up)) nudge({0, 0, 10});
+    if (platform::GetKeyDown(Key::Down)) nudge({0, 0, -10});
+    if (platform::GetKeyDown(Key::Right)) nudge({10, 0, 0});
+    if (platform::GetKeyDown(Key::Left)) nudge({-10, 0, 0});
+    if (platform::GetKeyDown(Key::Q)) {
+        platform::SendMessage(scripts, "ChangeMainStyle", 0);
+        keyBusyTime = 0.2f;
+    }
+}
+
+platform::GameObject* RayPick(platform::Camera* camera, bool startRunFlag, float keyBusyTime, float& checkRayTime) {
+    if (!startRunFlag || keyBusyTime > 0 || checkRayTime > 0) return nullptr;
+    if (platform::TouchCount() == 2 || !platform::GetMouseButtonDown(0)) return nullptr;
+    checkRayTime = 0.01f;
+    if (!camera) return nullptr;
+    platform::RaycastHit hit;
+    if (!platform::Raycast(camera->ScreenPointToRay(platform::MousePosition()), hit, 2000)) return nullptr;
+    return hit.Object();
 }
 
 }  // namespace playparts

@@ -8,6 +8,7 @@
 
 #include "menus/MenuScript.h"
 #include "platform/audio.h"
+#include "platform/camera.h"
 #include "platform/scene.h"
 
 namespace playparts {
@@ -31,6 +32,31 @@ void PostStreakBonuses(int& counted, std::array<int, 2>& slots);
 int NextRecordCount(int count);
 /// A position in the engine log's text form, "(x, y, z)" with two decimals.
 std::string VectorText(const platform::Vec3& v);
+
+/// What the board's buttons of a play controller read and set.
+struct ButtonState {
+    platform::GameObject* scripts;  ///< the board's "Scripts", which nothing on it answers but the layout tool
+    bool& startRunFlag;
+    int& gameOverType;
+    float& keyBusyTime;
+    float& checkRayTime;
+};
+/// Asks the board for its target while the run is on.
+void TargetButton(const ButtonState& s);
+/// Asks the board for a hint while there is a selection and hints are left.
+void HintButton(const ButtonState& s, int hintCount);
+/// Asks the board to reshuffle while there is a selection and reshuffles are left.
+void ReshuffleButton(const ButtonState& s, int reshuffleCount);
+/// Saves the board's layout to the layout file.
+void SaveButton(const ButtonState& s);
+/// Rebuilds the board from the layout file and clears the outcome.
+void LoadButton(const ButtonState& s);
+/// Clears the outcome and resumes the run.
+void StartButton(const ButtonState& s);
+/// The arrow keys nudge `player` by 10 units; Q asks the board for a style change.
+void ArrowKeys(platform::GameObject* player, platform::GameObject* scripts, float& keyBusyTime);
+/// The object under a press that starts a ray pick (not while two fingers are down), or nullptr.
+platform::GameObject* RayPick(platform::Camera* camera, bool startRunFlag, float keyBusyTime, float& checkRayTime);
 
 /// Plays cue `index` once on the controller's audio source with the clip field and volume of
 /// that cue, unless the sound switch is off; cue 10 and unknown numbers play nothing.

@@ -400,30 +400,12 @@ void PlayScript::CheckMouse() {
 }
 
 void PlayScript::CheckKeyboard() {
-    using platform::Key;
-    auto* player = Get(MastPlayerObj);
-    auto nudge = [player](const platform::Vec3& d) {
-        if (player) player->SetPosition(player->Position() + d);
-    };
-    if (platform::GetKeyDown(Key::Up)) nudge({0, 0, 10});
-    if (platform::GetKeyDown(Key::Down)) nudge({0, 0, -10});
-    if (platform::GetKeyDown(Key::Right)) nudge({10, 0, 0});
-    if (platform::GetKeyDown(Key::Left)) nudge({-10, 0, 0});
-    if (platform::GetKeyDown(Key::Q)) {
-        platform::SendMessage(Get(CubeManager), "ChangeMainStyle", 0);
-        KeyBusyTime = 0.2f;
-    }
+    playparts::ArrowKeys(Get(MastPlayerObj), Get(CubeManager), KeyBusyTime);
 }
 
 void PlayScript::Checkray() {
-    if (!StartRunFlag || KeyBusyTime > 0 || CheckRayTime > 0) return;
-    if (platform::TouchCount() == 2 || !platform::GetMouseButtonDown(0)) return;
-    CheckRayTime = 0.01f;
-    auto* cam = _camPlayer.Get();
-    if (!cam) return;
-    platform::RaycastHit hit;
     // Nothing receives the pick; the message carries no name because messages carry an int.
-    if (platform::Raycast(cam->ScreenPointToRay(platform::MousePosition()), hit, 2000) && hit.Object())
+    if (playparts::RayPick(_camPlayer.Get(), StartRunFlag, KeyBusyTime, CheckRayTime))
         platform::SendMessage(Get(CubeManager), "SeledObject", 0);
 }
 
@@ -564,50 +546,27 @@ void PlayScript::OnButtonSound(bool flag) {
 }
 
 void PlayScript::OnButtonTarget() {
-    if (!StartRunFlag || GameOverType > kOverUndecided || KeyBusyTime > 0) return;
-    platform::SendMessage(Get(CubeManager), "SetGoToTarge", 0);
-    KeyBusyTime = 0.75f;
+    playparts::TargetButton({Get(CubeManager), StartRunFlag, GameOverType, KeyBusyTime, CheckRayTime});
 }
 
 void PlayScript::OnButtonHint() {
-    if (!StartRunFlag || GameOverType > kOverUndecided || MakeCube::CardSeledAmount == 0) return;
-    platform::Log("OnButtonHint");
-    CheckRayTime = 0.25f;
-    if (KeyBusyTime > 0 || HintCount == 0) return;
-    platform::SendMessage(Get(CubeManager), "SetHint", 0);
-    KeyBusyTime = 0.75f;
+    playparts::HintButton({Get(CubeManager), StartRunFlag, GameOverType, KeyBusyTime, CheckRayTime}, HintCount);
 }
 
 void PlayScript::OnButtonReshuffle() {
-    if (!StartRunFlag || GameOverType > kOverUndecided || MakeCube::CardSeledAmount == 0 || ReshuffleCount == 0)
-        return;
-    platform::Log("OnButtonReshuffle");
-    CheckRayTime = 0.25f;
-    if (KeyBusyTime > 0) return;
-    platform::SendMessage(Get(CubeManager), "SetReshuffle", 0);
-    KeyBusyTime = 1.75f;
+    playparts::ReshuffleButton({Get(CubeManager), StartRunFlag, GameOverType, KeyBusyTime, CheckRayTime}, ReshuffleCount);
 }
 
 void PlayScript::OnButtonSave() {
-    if (KeyBusyTime > 0) return;
-    platform::SendMessage(Get(CubeManager), "OnButton_Save", 0);
-    KeyBusyTime = 2.75f;
+    playparts::SaveButton({Get(CubeManager), StartRunFlag, GameOverType, KeyBusyTime, CheckRayTime});
 }
 
 void PlayScript::OnButtonLoad() {
-    if (KeyBusyTime > 0) return;
-    MakeCube::FinalFlag = MakeCube::kFinalRunning;
-    GameOverType = kOverUndecided;
-    platform::SendMessage(Get(CubeManager), "OnButton_Load", 0);
-    KeyBusyTime = 2.75f;
+    playparts::LoadButton({Get(CubeManager), StartRunFlag, GameOverType, KeyBusyTime, CheckRayTime});
 }
 
 void PlayScript::OnButtonStart() {
-    if (KeyBusyTime > 0) return;
-    MakeCube::FinalFlag = MakeCube::kFinalRunning;
-    GameOverType = kOverUndecided;
-    StartRunFlag = true;
-    KeyBusyTime = 2.75f;
+    playparts::StartButton({Get(CubeManager), StartRunFlag, GameOverType, KeyBusyTime, CheckRayTime});
 }
 
 // ---- Bonus and cues --------------------------------------------------------------------------

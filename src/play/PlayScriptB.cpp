@@ -268,18 +268,7 @@ void PlayScriptB::CheckMouse() {
 
 void PlayScriptB::CheckKeyboard() {
     using platform::Key;
-    auto* player = MastPlayerObj.Get();
-    auto nudge = [player](const platform::Vec3& d) {
-        if (player) player->SetPosition(player->Position() + d);
-    };
-    if (platform::GetKeyDown(Key::Up)) nudge({0, 0, 10});
-    if (platform::GetKeyDown(Key::Down)) nudge({0, 0, -10});
-    if (platform::GetKeyDown(Key::Right)) nudge({10, 0, 0});
-    if (platform::GetKeyDown(Key::Left)) nudge({-10, 0, 0});
-    if (platform::GetKeyDown(Key::Q)) {
-        platform::SendMessage(CubeManager.Get(), "ChangeMainStyle", 0);
-        KeyBusyTime = 0.2f;
-    }
+    playparts::ArrowKeys(MastPlayerObj.Get(), CubeManager.Get(), KeyBusyTime);
     if (platform::GetKeyDown(Key::PageUp)) SetZoomInTime = kKeyZoomTime;
     if (platform::GetKeyDown(Key::PageDown)) SetZoomOutTime = kKeyZoomTime;
 }
@@ -300,15 +289,8 @@ void PlayScriptB::KeyZoom() {
 }
 
 void PlayScriptB::Checkray() {
-    if (!StartRunFlag || KeyBusyTime > 0 || CheckRayTime > 0) return;
-    if (platform::TouchCount() == 2 || !platform::GetMouseButtonDown(0)) return;
-    CheckRayTime = 0.01f;
-    auto* cam = _camPlayer.Get();
-    if (!cam) return;
-    platform::RaycastHit hit;
-    if (platform::Raycast(cam->ScreenPointToRay(platform::MousePosition()), hit, 2000) && hit.Object() &&
-        hit.Object()->Name().starts_with("M"))
-        platform::SendMessage(CubeManager.Get(), "SeledObject", 0);
+    auto* hit = playparts::RayPick(_camPlayer.Get(), StartRunFlag, KeyBusyTime, CheckRayTime);
+    if (hit && hit->Name().starts_with("M")) platform::SendMessage(CubeManager.Get(), "SeledObject", 0);
 }
 
 void PlayScriptB::CheckTouch() {
@@ -437,49 +419,27 @@ void PlayScriptB::OnButtonExit() {
 }
 
 void PlayScriptB::OnButtonTarget() {
-    if (!StartRunFlag || GameOverType > 0 || KeyBusyTime > 0) return;
-    platform::SendMessage(CubeManager.Get(), "SetGoToTarge", 0);
-    KeyBusyTime = 0.75f;
+    playparts::TargetButton({CubeManager.Get(), StartRunFlag, GameOverType, KeyBusyTime, CheckRayTime});
 }
 
 void PlayScriptB::OnButtonHint() {
-    if (!StartRunFlag || GameOverType > 0 || MakeCube::CardSeledAmount == 0) return;
-    platform::Log("OnButtonHint");
-    CheckRayTime = 0.25f;
-    if (KeyBusyTime > 0 || HintCount == 0) return;
-    platform::SendMessage(CubeManager.Get(), "SetHint", 0);
-    KeyBusyTime = 0.75f;
+    playparts::HintButton({CubeManager.Get(), StartRunFlag, GameOverType, KeyBusyTime, CheckRayTime}, HintCount);
 }
 
 void PlayScriptB::OnButtonReshuffle() {
-    if (!StartRunFlag || GameOverType > 0 || MakeCube::CardSeledAmount == 0 || ReshuffleCount == 0) return;
-    platform::Log("OnButtonReshuffle");
-    CheckRayTime = 0.25f;
-    if (KeyBusyTime > 0) return;
-    platform::SendMessage(CubeManager.Get(), "SetReshuffle", 0);
-    KeyBusyTime = 1.75f;
+    playparts::ReshuffleButton({CubeManager.Get(), StartRunFlag, GameOverType, KeyBusyTime, CheckRayTime}, ReshuffleCount);
 }
 
 void PlayScriptB::OnButtonSave() {
-    if (KeyBusyTime > 0) return;
-    platform::SendMessage(CubeManager.Get(), "OnButton_Save", 0);
-    KeyBusyTime = 2.75f;
+    playparts::SaveButton({CubeManager.Get(), StartRunFlag, GameOverType, KeyBusyTime, CheckRayTime});
 }
 
 void PlayScriptB::OnButtonLoad() {
-    if (KeyBusyTime > 0) return;
-    MakeCube::FinalFlag = MakeCube::kFinalRunning;
-    GameOverType = kOverUndecided;
-    platform::SendMessage(CubeManager.Get(), "OnButton_Load", 0);
-    KeyBusyTime = 2.75f;
+    playparts::LoadButton({CubeManager.Get(), StartRunFlag, GameOverType, KeyBusyTime, CheckRayTime});
 }
 
 void PlayScriptB::OnButtonStart() {
-    if (KeyBusyTime > 0) return;
-    MakeCube::FinalFlag = MakeCube::kFinalRunning;
-    GameOverType = kOverUndecided;
-    StartRunFlag = true;
-    KeyBusyTime = 2.75f;
+    playparts::StartButton({CubeManager.Get(), StartRunFlag, GameOverType, KeyBusyTime, CheckRayTime});
 }
 
 // ---- Bonus and cues --------------------------------------------------------------------------
