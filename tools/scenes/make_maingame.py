@@ -274,10 +274,11 @@ def staged_scripts():
 
 def staged_scene():
     ui = obj("UiPanel", children=[staged_hud(), staged_bottom(), staged_dialog(), staged_over_dialog()])
+    # The camera stands 120 to 300 units back: the fog starts beyond the track at the far zoom.
     return {
-        "objects": [staged_scripts(), obj("MjMastObj"), carrier(follow_balls=False), chk_arrow(), background(), tables(), camera_rig(staged=True),
-                    ui],
-        "settings": {"fog": {"color": [0.69, 0.73, 0.89, 0.1], "start": 90, "end": 420}},
+        "objects": [staged_scripts(), obj("MjMastObj"), carrier(follow_balls=False), chk_arrow(), background(),
+                    tables(), camera_rig(staged=True), ui],
+        "settings": {"fog": {"color": [0.69, 0.73, 0.89, 0.1], "start": 260, "end": 820}},
     }
 
 
