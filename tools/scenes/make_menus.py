@@ -91,14 +91,15 @@ def staged_cell(c):
 def staged_grid_scene():
     grid = "GridObj:LevelChallengeScriptB."
     buttons = [
-        button("FastLeft", "Ui/Grid/btn_prev5", grid + "OnButtonFastLeft", (0.5, 0), (-420, 200)),
-        button("Left", "Ui/Grid/btn_prev", grid + "OnButtonLeft", (0.5, 0), (-210, 200)),
-        button("Home", "Ui/Grid/btn_home", grid + "OnButtonHome", (0.5, 0), (0, 200)),
-        button("Right", "Ui/Grid/btn_next", grid + "OnButtonRight", (0.5, 0), (210, 200)),
-        button("FastRight", "Ui/Grid/btn_next5", grid + "OnButtonFastRight", (0.5, 0), (420, 200)),
+        button("FastLeft", "Ui/Grid/btn_prev5", grid + "OnButtonFastLeft", (0.5, 0), (-420, BOTTOM_ROW)),
+        button("Left", "Ui/Grid/btn_prev", grid + "OnButtonLeft", (0.5, 0), (-210, BOTTOM_ROW)),
+        button("Home", "Ui/Grid/btn_home", grid + "OnButtonHome", (0.5, 0), (0, BOTTOM_ROW)),
+        button("Right", "Ui/Grid/btn_next", grid + "OnButtonRight", (0.5, 0), (210, BOTTOM_ROW)),
+        button("FastRight", "Ui/Grid/btn_next5", grid + "OnButtonFastRight", (0.5, 0), (420, BOTTOM_ROW)),
     ]
-    title = obj("Title", [rect((0.5, 1), (0, -150), (900, 120)), text("Stages: best scores", 64, NAVY)])
-    gallery = obj("GalleryButton", [rect((0.5, 0), (0, 375), (420, 110)), image("Ui/Common/plate", raycast=True),
+    # The title and the way to the gallery share the top row: the bottom one is the pager's.
+    title = obj("Title", [rect((0, 1), (320, -150), (560, 120)), text("Best scores", 64, NAVY)])
+    gallery = obj("GalleryButton", [rect((1, 1), (-200, -150), (320, 110)), image("Ui/Common/plate", raycast=True),
                                     {"type": "SceneLink", "Target": "Gallery"},
                                     {"type": "Button", "onClick": ["UiPanel/Canvas/GalleryButton:SceneLink.OnButtonGo"]}],
                   [obj("Label", [stretch(), text("Pieces", 52, NAVY)])])
@@ -134,22 +135,23 @@ def gallery_scene():
                               "pivot": [0.5, 1, 0], "anchoredPosition": [0, 0, 0], "size": [860, 150, 0]}])
     content = obj("List", [
         {"type": "RectLayout", "anchorMin": [0.5, 1, 0], "anchorMax": [0.5, 1, 0], "pivot": [0.5, 1, 0],
-         "anchoredPosition": [0, 0, 0], "size": [860, 900, 0]},
+         "anchoredPosition": [0, 0, 0], "size": [860, 930, 0]},
         {"type": "InfiniteScroll", "m_ItemBase": GALLERY_LIST + "/ItemBase", "m_ItemTemplate": "Gallery/ListItem",
          "m_instantateItemCount": 11, "direction": 0, "ScrollContentObj": "UiPanel/Canvas/Carousel/ScrollContent"},
         {"type": "ItemControllerInfinite"},
     ], [place])
-    view = obj("ListView", [rect((0.5, 0.5), (0, -240), (880, 900)), image("", [1, 1, 1, 0.25], raycast=True),
+    view = obj("ListView", [rect((0.5, 0.5), (0, -105), (880, 930)), image("", [1, 1, 1, 0.25], raycast=True),
                             {"type": "ScrollView", "horizontal": False, "vertical": True}], [content])
     scroll = GALLERY_LIST + ":InfiniteScroll."
     canvas = obj("Canvas", [CANVAS], [
         backdrop(),
         obj("Title", [rect((0.5, 1), (0, -150), (900, 120)), text("Pieces", 72, NAVY)]),
         carousel,
-        button("Left", "Ui/Grid/btn_prev", scroll + "OnButtonLeft", (0.5, 1), (-200, -655), (150, 150)),
-        button("Right", "Ui/Grid/btn_next", scroll + "OnButtonRight", (0.5, 1), (200, -655), (150, 150)),
+        # Beside the strip they slide, so that the list below can reach up to it.
+        button("Left", "Ui/Grid/btn_prev", scroll + "OnButtonLeft", (0, 1), (62, -420), (110, 110)),
+        button("Right", "Ui/Grid/btn_next", scroll + "OnButtonRight", (1, 1), (-62, -420), (110, 110)),
         view,
-        obj("Home", [rect((0.5, 0), (0, 160), (180, 180)), image("Ui/Grid/btn_home", raycast=True),
+        obj("Home", [rect((0.5, 0), (0, BOTTOM_ROW), (180, 180)), image("Ui/Grid/btn_home", raycast=True),
                      {"type": "SceneLink", "Target": "LevelChallenge", "BackKey": True},
                      {"type": "Button", "onClick": ["UiPanel/Canvas/Home:SceneLink.OnButtonGo"]}]),
     ])
