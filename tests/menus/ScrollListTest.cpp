@@ -93,6 +93,9 @@ TEST(ScrollList, TheLoopControllerRepeatsItsFirstItems) {
     auto texts = l.Texts("Loop");
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(texts, first);
+    // Back at rest the same objects stand where they began, still showing what they first showed.
+    l.ScrollTo("Loop", 0);
+    EXPECT_EQ(l.Texts("Loop"), (std::vector<std::string>{"08", "09", "01", "02", "03", "04", "05", "06", "07"}));
 }
 
 TEST(ScrollList, AnItemShowsItsNumberColourAndIconAndReportsOnlyItsNumber) {

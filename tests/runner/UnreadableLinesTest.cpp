@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(OutOfRange, UnreadableLines,
                          ::testing::Values(Case{"boot EngineTest\nframes 1e30\n", 2},
                                            Case{"boot EngineTest\nframes 99999999999\n", 2},
                                            Case{"pref Kept 2147483648\n", 1},
-                                           Case{"repeat -1\nend\n", 1}),
+                                           Case{"repeat -1\nend\n", 1},
+                                           Case{"boot EngineTest\ntouches 10 20 30\n", 2}),  // an odd coordinate
                          CaseName);
 
 INSTANTIATE_TEST_SUITE_P(Bodies, UnreadableLines,
