@@ -26,6 +26,8 @@ void StagedModeEntry::OnButtonPlay() {
     // played would have three stages.
     PlayScriptB::RunStep = 0;
     CamWallGuard::closestDistance1 = kStartDistance;
+    // The mode and its grid are built on the first difficulty's levels, whichever was played last.
+    MenuScript::SelDiff = 0;
     int unlocked = std::max(platform::GetPref(prefkeys::kStagedRunMaxLevel), 0);
     int last = std::min(unlocked, MenuScript::DefMaxLevel[0] - 1);
     MenuScript::SelLevel = std::clamp(platform::GetPref(prefkeys::SelLevel(0)), 0, last);
