@@ -26,7 +26,7 @@ GLEANER_REGISTER(MenuScript) {
     GLEANER_STATICS(SelDiff, SelLevel, SelPage, SelThemes, DefMaxLevel, SelStyle, SelSoundFlag, RunMaxSubLevel,
                     SelContinue);
     GLEANER_PRIVATE(LangZhFlag, MainPage, ChangeSettingFlag, CheckRayTime, KeyBusyTime, HelpDialogObject,
-                    ProgressDialogObject);
+                    ProgressDialogObject, BackKeyFresh);
     GLEANER_OPERATIONS(OnButtonPlay, OnButtonContinue, OnButtonHelp, OnButtonReturn);
 }
 
@@ -49,6 +49,7 @@ void MenuScript::OnFrame() {
     float dt = platform::DeltaTime();
     if (CheckRayTime >= 0) CheckRayTime -= dt;
     if (KeyBusyTime >= 0) KeyBusyTime -= dt;
+    if (!platform::GetKey(platform::Key::Escape) || platform::GetKeyDown(platform::Key::Escape)) BackKeyFresh = true;
     Checkray();
 }
 
@@ -117,7 +118,7 @@ void MenuScript::GotoLevel(int ret) {
 
 void MenuScript::Checkray() {
     if (CheckRayTime > 0) return;
-    if (platform::GetKey(platform::Key::Escape)) {
+    if (platform::GetKey(platform::Key::Escape) && BackKeyFresh) {
         if (MainPage != PAGE_HELP) platform::Quit();
         else CloseHelp();
     } else if (platform::GetMouseButtonDown(0) && MainPage == PAGE_HELP) {

@@ -73,6 +73,9 @@ private:
     float CheckRayTime = 0;
     /// Seconds the buttons wait.
     float KeyBusyTime = 0;
+    /// The back key was up, or went down, since the menu opened: a press held over from the grid
+    /// never ends the game.
+    bool BackKeyFresh = false;
     /// The help picture "MenuGroup/Canvas/HelpImage".
     platform::ObjectRef HelpDialogObject;
     /// The progress page; the menu has none, so it stays unset.

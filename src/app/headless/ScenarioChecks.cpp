@@ -164,6 +164,11 @@ Outcome ScenarioRunner::ExpectQuit(const ScenarioLine& line) {
     return Outcome::Ok;
 }
 
+Outcome ScenarioRunner::ExpectNoQuit(const ScenarioLine& line) {
+    if (engine_->quitRequested) return Fail(line, "the game still running, it has asked to quit");
+    return Outcome::Ok;
+}
+
 Outcome ScenarioRunner::ExpectSounds(const ScenarioLine& line) {
     auto* audio = engine_->GetService<engine::AudioService>();
     const std::string clip = line.words.size() > 1 ? line.words[1] : "";

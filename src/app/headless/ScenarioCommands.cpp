@@ -56,6 +56,7 @@ struct ScenarioCommandTable {
         {"expect position", "W X X X", Check, &R::ExpectPosition},
         {"expect file", "W T", Check, &R::ExpectFile},
         {"expect quit", "", Check, &R::ExpectQuit},
+        {"expect noquit", "", Check, &R::ExpectNoQuit},
         {"expect sounds", "I W?", Check, &R::ExpectSounds},
         {"expect renderer", "W on|off", Check, &R::ExpectRenderer},
         {"expect material", "W I W", Check, &R::ExpectMaterial},

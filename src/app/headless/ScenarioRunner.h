@@ -104,6 +104,7 @@ private:
     Outcome ExpectPosition(const ScenarioLine& line);
     Outcome ExpectFile(const ScenarioLine& line);
     Outcome ExpectQuit(const ScenarioLine& line);
+    Outcome ExpectNoQuit(const ScenarioLine& line);
     Outcome ExpectSounds(const ScenarioLine& line);
     Outcome ExpectRenderer(const ScenarioLine& line);
     Outcome ExpectMaterial(const ScenarioLine& line);
