@@ -58,17 +58,37 @@ def part(name, mesh, material, position, scale, rotation=(0, 0, 0)):
 def template(name, parts, collider):
     return {
         "name": name,
-        "components": [collider, {"type": "RigidBody", "mass": 1.0, "useGravity": False, "isKinematic": False}],
+        # Kinematic from the start: neighbours whose colliders touch are never pushed apart in
+        # the step between the build and the board's kinematic switch.
+        "components": [collider, {"type": "RigidBody", "mass": 1.0, "useGravity": False, "isKinematic": True}],
         "children": parts,
     }
 
 
+# Pieces are drawn at these sizes so that on a 390-point-wide phone the nearest collectible is
+# about 30 points across and a hazard a little more. The colliders grow less: a taken piece is
+# pulled 1.5 units under the collector, and its collider must stay below the next piece's.
+COLLECTIBLE_SIZE = 1.8
+HAZARD_SIZE = 1.6
+
+
+def grown(parts, k):
+    for p in parts:
+        p["position"] = [round(v * k, 3) for v in p["position"]]
+        p["scale"] = [round(v * k, 3) for v in p["scale"]]
+    return parts
+
+
 def collectible(name, parts):
-    return template(name, parts, {"type": "SphereCollider", "center": [0, 0.7, 0], "radius": 0.6, "isTrigger": False})
+    k = COLLECTIBLE_SIZE
+    return template(name, grown(parts, k), {"type": "SphereCollider", "center": [0, round(0.7 * k, 3), 0],
+                                            "radius": 0.72, "isTrigger": False})
 
 
 def hazard(name, parts):
-    return template(name, parts, {"type": "BoxCollider", "center": [0, 0.7, 0], "size": [1.3, 1.3, 1.3], "isTrigger": False})
+    k = HAZARD_SIZE
+    return template(name, grown(parts, k), {"type": "BoxCollider", "center": [0, 1.4, 0],
+                                            "size": [1.8, 1.8, 1.8], "isTrigger": False})
 
 
 def spikes_around(center, radius, count, length, material, tilt=90.0):
@@ -85,7 +105,7 @@ def spikes_around(center, radius, count, length, material, tilt=90.0):
 
 def pieces():
     t = {}
-    t["S01"] = collectible("S01", [part("Gem", "gem", "Pieces/Emerald", (0, 0.7, 0), (0.8, 1.0, 0.8))])
+    t["S01"] = collectible("S01", [part("Gem", "gem", "Pieces/Emerald", (0, 0.7, 0), (1.0, 1.1, 1.0))])
     t["S02"] = collectible("S02", [part("Gem", "gem", "Pieces/Sapphire", (0, 0.7, 0), (0.95, 0.75, 0.95), (0, 45, 0))])
     t["S03"] = collectible("S03", [
         part("Coin", "cylinder", "Pieces/Gold", (0, 0.7, 0), (0.9, 0.12, 0.9), (90, 0, 0)),

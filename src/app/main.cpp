@@ -30,6 +30,7 @@ struct Options {
     std::string screenshot;
     std::string at;
     std::string scene;
+    std::string play;
     std::string screenW, screenH;
     bool help = false;
     bool version = false;
@@ -40,7 +41,7 @@ void Usage() {
         "usage: gleaner [--data-dir DIR]                      play in a window\n"
         "       gleaner --headless --scenario FILE [--data-dir DIR]\n"
         "       gleaner --headless --autoplay [--difficulty D] [--levels A-B] [--mode stages]\n"
-        "       gleaner [--headless] --screenshot FILE --at SECONDS [--scene NAME] [--screen W H]\n"
+        "       gleaner [--headless] --screenshot FILE --at SECONDS [--scene NAME | --play D-L] [--screen W H]\n"
         "       gleaner --version                           version and commit");
 }
 
@@ -59,6 +60,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
         else if (a == "--at") { if (!value(o.at)) return false; }
         else if (a == "--scene") { if (!value(o.scene)) return false; }
+        else if (a == "--play") { if (!value(o.play)) return false; }
         else if (a == "--difficulty") { if (!value(o.difficulty)) return false; }
         else if (a == "--levels") { if (!value(o.levels)) return false; }
         else if (a == "--mode") { if (!value(o.mode)) return false; }
@@ -122,6 +124,15 @@ bool Desktop(const Options& o, app::DesktopOptions& d, std::string& error) {
         if (o.at.empty()) return error = "--screenshot needs --at SECONDS", false;
         if (!ReadNumber("--at", o.at, 0, kMaxShotSeconds, at, error)) return false;
         d.at = static_cast<float>(at);
+    }
+    if (!o.play.empty()) {
+        // "D-L": a difficulty and a level number.
+        const size_t dash = o.play.find('-');
+        if (dash == std::string::npos || !o.scene.empty())
+            return error = "--play needs D-L (difficulty 0 to 2, level 1 to 120) and no --scene", false;
+        if (!ReadInteger("--play", o.play.substr(0, dash), 0, 2, d.playDifficulty, error) ||
+            !ReadInteger("--play", o.play.substr(dash + 1), 1, kLevels, d.playLevel, error))
+            return false;
     }
     if (!o.screenW.empty()) {
         if (!ReadInteger("--screen", o.screenW, 1, kMaxScreen, d.width, error) ||

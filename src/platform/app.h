@@ -20,6 +20,9 @@ int ScreenWidth();
 int ScreenHeight();
 /// The system language name ("English", "ChineseSimplified", "ChineseTraditional", ...).
 std::string SystemLanguage();
+/// Times the application has gone to the background since the game booted (phone home button,
+/// hidden page, minimised window); a change since the last frame means it was away.
+int BackgroundCount();
 /// Asks the application to end after this frame.
 void Quit();
 /// Keeps the screen from dimming while true (a level is running); the front end lets go while

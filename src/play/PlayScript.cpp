@@ -88,9 +88,9 @@ GLEANER_REGISTER(PlayScript) {
                     KeyBusyTime, CheckRayTime, StarCount, TimeStarObj, TimeStarBObj, TimebarScipt, MastPlayerObj,
                     MastPlayerScript, MouseMoveStep, MouseIncX, Text_Level, Text_Tiles, Text_Time, ObjTextMessage,
                     ObjTextFinal, FinalDialogObject, FinalImageObject, OverDialogObject, StartRunTime, CurrentRunTime,
-                    BonusOrgPos, BonusTakeno);
+                    BonusOrgPos, BonusTakeno, PauseDialogObject, PauseFlag, BackgroundCounto);
     GLEANER_OPERATIONS(OnButtonAgain, OnButtonNext, OnButtonExit, OnButtonSound, OnButtonTarget, OnButtonHint,
-                       OnButtonReshuffle, OnButtonSave, OnButtonLoad, OnButtonStart);
+                       OnButtonReshuffle, OnButtonSave, OnButtonLoad, OnButtonStart, OnButtonPause, OnButtonResume);
 }
 
 // ---- Hooks -----------------------------------------------------------------------------------
@@ -115,6 +115,7 @@ void PlayScript::OnFirstFrame() {
     InitBonus();
     InitFinalDialog();
     InitOverDialog();
+    InitPauseDialog();
     InitGuiPanel();
     InitDiffPanel();
     InitTimeBars();
@@ -136,6 +137,20 @@ void PlayScript::OnFrame() {
     CheckBonusStreak();
     UpdateAddBonus();
     CheckPlaySound();
+
+    // Away from the game, or the back key: the level waits on the pause card. While it is open
+    // nothing of the level moves, not even the steps that do not wait for time.
+    bool wentAway = platform::BackgroundCount() != BackgroundCounto;
+    BackgroundCounto = platform::BackgroundCount();
+    bool back = platform::GetKeyDown(platform::Key::Escape);
+    if (PauseFlag) {
+        if (back) OnButtonResume();
+        return;
+    }
+    if (wentAway || back) {
+        OnButtonPause();
+        if (PauseFlag) return;
+    }
 
     float dt = platform::DeltaTime();
     SetTimeStar();
@@ -458,6 +473,18 @@ void PlayScript::InitOverDialog() {
     SetActive(OverDialogObject, false);
 }
 
+void PlayScript::InitPauseDialog() {
+    PauseDialogObject = RefOf(platform::Find("UiPanel/PausePanel"));
+    SetActive(PauseDialogObject, false);
+    BackgroundCounto = platform::BackgroundCount();
+}
+
+void PlayScript::SetPaused(bool paused) {
+    PauseFlag = paused;
+    platform::SetTimeScale(paused ? 0.0f : 1.0f);
+    SetActive(PauseDialogObject, paused);
+}
+
 void PlayScript::InitGuiPanel() {
     Deactivate("UiPanel/MenuPanel/Canvas/Editor");
     if (StartFlag) Deactivate(kStartPrompt);
@@ -507,12 +534,20 @@ void PlayScript::ShowFinalDialog() {
     ChangeImage(Get(FinalImageObject), "Main/done_clear_" + std::to_string(n) + "s");
 }
 
-void PlayScript::ShowOverDialog() { SetActive(OverDialogObject, true); }
+void PlayScript::ShowOverDialog() {
+    SetActive(OverDialogObject, true);
+    // The card says why the run ended and how far it got, not only that it did.
+    if (auto* cause = TextAt("UiPanel/OverPanel/Canvas/TextCause")) cause->SetText("You hit a spiked piece");
+    if (auto* taken = TextAt("UiPanel/OverPanel/Canvas/TextFinal"))
+        taken->SetText("Taken " + std::to_string(MakeCube::CardDefAmount - MakeCube::CardAmount) + " of " +
+                       std::to_string(MakeCube::CardDefAmount));
+}
 
 void PlayScript::OnButtonAgain() {
     CheckRayTime = 0.25f;
     if (KeyBusyTime > 0) return;
     KeyBusyTime = 0.5f;
+    SetPaused(false);
     RunStep = 0;
     platform::Log("Play Again");
     platform::LoadScene(platform::ActiveSceneName());
@@ -532,6 +567,7 @@ void PlayScript::OnButtonNext() {
 
 void PlayScript::OnButtonExit() {
     if (KeyBusyTime > 0) return;
+    SetPaused(false);
     RunStep = 0;
     MenuScript::SelContinue = false;
     platform::LoadScene("LevelChallengeD");
@@ -567,6 +603,19 @@ void PlayScript::OnButtonLoad() {
 
 void PlayScript::OnButtonStart() {
     playparts::StartButton({Get(CubeManager), StartRunFlag, GameOverType, KeyBusyTime, CheckRayTime});
+}
+
+void PlayScript::OnButtonPause() {
+    if (PauseFlag || GameOverType != kOverUndecided) return;
+    // The card's buttons answer at once: a hold-off could not run down with game time stopped.
+    KeyBusyTime = 0;
+    SetPaused(true);
+    PlayAudioIndex = AudioIdDick;
+}
+
+void PlayScript::OnButtonResume() {
+    if (!PauseFlag) return;
+    SetPaused(false);
 }
 
 // ---- Bonus and cues --------------------------------------------------------------------------

@@ -164,6 +164,11 @@ class PlayScript : public platform::Behaviour {
     void OnButtonLoad();
     /// Clears the outcome and resumes the run.
     void OnButtonStart();
+    /// Stops the level and opens the pause card (the display's pause button, the back key, the
+    /// application going to the background); nothing once the level has ended.
+    void OnButtonPause();
+    /// Closes the pause card and lets the level go on.
+    void OnButtonResume();
 
     // ---- Bonus and cues ----
     /// Notes where the bonus pop-ups appear and empties the bonus slots.
@@ -179,6 +184,10 @@ class PlayScript : public platform::Behaviour {
 
 private:
     void RunTaskStep(bool waiting);
+    /// Finds the pause card and hides it.
+    void InitPauseDialog();
+    /// Stops or restarts game time and shows or hides the pause card.
+    void SetPaused(bool paused);
     /// Shows the sound setting on the display's sound switch and has the switch call OnButtonSound.
     void BindSoundToggle();
     void ShowStar(int i, bool filled);
@@ -214,6 +223,10 @@ private:
     platform::ObjectRef FinalDialogObject;
     platform::ObjectRef FinalImageObject;
     platform::ObjectRef OverDialogObject;
+    // Pause: game time stands still while the card is open.
+    platform::ObjectRef PauseDialogObject;
+    bool PauseFlag = false;
+    int BackgroundCounto = 0;
     float StartRunTime = 0;
     float CurrentRunTime = 0;
     // Bonus.

@@ -40,4 +40,38 @@ TEST(PlayScene, NoControlReachesIntoTheMiddleThirdOfTheScreen) {
     }
 }
 
+// Every button of the end cards and the pause card lies inside its card's button well (the
+// lower band of the card picture: 70 in from the sides, 90 to 420 up from the bottom, of 920 x
+// 1160), whatever the screen's shape: phone 9:16 and 9:19.5, tablet 3:4.
+TEST(PlayScene, DialogButtonsStayInTheirCardsButtonWell) {
+    for (auto [w, h] : {std::pair{1080, 1920}, std::pair{1170, 2532}, std::pair{1536, 2048}}) {
+        engine::ScratchFolder dir("gleaner-layout");
+        engine::EngineConfig config;
+        config.dataDir = dir.Path();
+        config.screenWidth = w;
+        config.screenHeight = h;
+        engine::Engine game(config);
+        ASSERT_TRUE(game.Boot("MainGameD"));
+        game.RunFrame(1.0f / 60.0f);
+        for (const char* panel : {"UiPanel/FinalPanel", "UiPanel/FinalPanel9", "UiPanel/OverPanel", "UiPanel/PausePanel"}) {
+            platform::GameObject* canvas = game.world().FindAny(std::string(panel) + "/Canvas");
+            platform::GameObject* card = game.world().FindAny(std::string(panel) + "/Canvas/Card");
+            ASSERT_TRUE(canvas && card) << panel;
+            engine::ScreenRect c = engine::WorldRect(*card);
+            float sx = c.Width() / 920.0f, sy = c.Height() / 1160.0f;
+            engine::ScreenRect well{c.x0 + 70 * sx, c.y0 + 90 * sy, c.x1 - 70 * sx, c.y0 + 420 * sy};
+            int buttons = 0;
+            for (auto* o : canvas->Children()) {
+                if (!o->GetComponent<platform::Button>()) continue;
+                ++buttons;
+                engine::ScreenRect b = engine::WorldRect(*o);
+                EXPECT_TRUE(b.x0 >= well.x0 && b.x1 <= well.x1 && b.y0 >= well.y0 && b.y1 <= well.y1)
+                    << o->Path() << " at " << b.x0 << ".." << b.x1 << ", " << b.y0 << ".." << b.y1 << " leaves the well "
+                    << well.x0 << ".." << well.x1 << ", " << well.y0 << ".." << well.y1 << " on " << w << "x" << h;
+            }
+            EXPECT_GE(buttons, 2) << panel;
+        }
+    }
+}
+
 }  // namespace

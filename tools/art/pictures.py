@@ -229,6 +229,10 @@ def icon_mask(cv, name, cx, cy, s):
                         cv.polygon_mask([(cx - s * 0.1, cy - s * 0.2), (cx + s * 0.1, cy - s * 0.2),
                                          (cx + s * 0.16, cy + s * 0.4), (cx - s * 0.16, cy + s * 0.4)]))
         return cv.cut(cv.grow(body, s * 0.04), hole)
+    if name == "pause":
+        bars = [cv.rrect_mask((cx + dx - s * 0.17, cy - s * 0.68, cx + dx + s * 0.17, cy + s * 0.68), s * 0.08)
+                for dx in (-s * 0.3, s * 0.3)]
+        return cv.union(*bars)
     if name == "check":
         return cv.lines_mask([(cx - s * 0.62, cy + s * 0.02), (cx - s * 0.15, cy + s * 0.5),
                               (cx + s * 0.68, cy - s * 0.5)], s * 0.3)
@@ -255,6 +259,7 @@ BUTTONS = [
     ("Ui/Play/btn_next", "next", DEEP[2], "round button, skip-forward arrow: next level", "MainGameD (Next)"),
     ("Ui/Play/btn_exit", "exit", DEEP[1], "round button, four tiles: back to the level grid", "MainGameD (Exit)"),
     ("Ui/Play/btn_start", "start", DEEP[2], "round button, play triangle: start or resume the run", "MainGameD (Start)"),
+    ("Ui/Play/btn_pause", "pause", DEEP[1], "round button, two bars: pause the run", "MainGameD (Pause)"),
     ("Ui/Play/btn_sound_on", "sound_on", DEEP[3], "round button, speaker with waves: sound is on", "MainGameD (sound toggle)"),
     ("Ui/Play/btn_sound_off", "sound_off", (160, 164, 192), "round button, grey speaker crossed: sound is off", "MainGameD (sound toggle)"),
     ("Ui/Play/btn_save", "save", DEEP[1], "round button, arrow into a tray: save the layout", "MainGameD (Editor, Save)"),
@@ -411,9 +416,10 @@ def banner(w, h, title_text, n_stars, colour, empty_all=False, crown=False, sad=
 
 for _n in range(4):
     picture("Main/done_clear_%ds" % _n,
-            "won-dialog ribbon \"LEVEL CLEAR!\" with %d of 3 stars filled" % _n,
+            "won-dialog ribbon \"%s\" with %d of 3 stars filled" % ("FINISHED" if _n == 0 else "LEVEL CLEAR!", _n),
             "MainGameD (FinalPanel/Canvas/Image, FinalPanel9/Canvas/Image)")(
-        lambda n=_n: banner(900, 440, "LEVEL CLEAR!", n, DEEP[2]))
+        # Reaching the finish with too few for a star is not a clear: it only finishes.
+        lambda n=_n: banner(900, 440, "FINISHED" if n == 0 else "LEVEL CLEAR!", n, DEEP[2]))
 
 picture("Ui/Play/over_banner", "lost-dialog ribbon \"OOPS!\" with a cracked grey middle star",
         "MainGameD (OverPanel)")(lambda: banner(900, 440, "OOPS!", 0, DEEP[4], empty_all=True, sad=True))

@@ -56,9 +56,10 @@ def carrier(follow_balls=True):
         {"type": "RigidBody", "mass": 1, "useGravity": False, "isKinematic": True},
         {"type": "MyChangeBallLayer", "LayerOnExit": 0},
     ], children=[
-        obj("Body", [mesh("sphere", ["Pieces/Silver"])], position=[0, 0.9, 0], scale=[1.8, 1.8, 1.8]),
+        # The ring marks the collector's reach on the table; the trigger is a little narrower.
+        obj("Body", [mesh("sphere", ["Pieces/Silver"])], position=[0, 1.1, 0], scale=[2.2, 2.2, 2.2]),
         obj("Ring", [mesh("torus", ["Pieces/Sapphire"])], position=[0, 0.15, 0], rotation=[90, 0, 0],
-            scale=[3.2, 3.2, 0.5]),
+            scale=[3.4, 3.4, 0.6]),
     ])
     follow = obj("FollowBallObj", children=[obj("FollowRotateObj", children=balls)])
     return obj("MastForward", position=[17, 0, 0], children=[player, follow] if follow_balls else [player])
@@ -75,13 +76,17 @@ def camera_rig(staged=False):
             {"type": "OrbitRigCam", "m_Target": "MastForward", "m_AutoTargetPlayer": False, "m_MoveSpeed": 4},
             {"type": "CamWallGuard"},
         ], position=[17, 0, 0], children=[pivot])
-    cam = obj("MainCamera", [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.5, "farClip": 900,
+    # Steep and close: the collector rides low in the view with the track filling the screen down
+    # to it, about 27 units of the track's 34 across at the collector on a 9:19.5 phone (the run
+    # line never goes further out), and the horizon near the top. A tall screen's wider field of
+    # view (79) keeps the same framing as this one on 9:16.
+    cam = obj("MainCamera", [{"type": "Camera", "fieldOfView": 74, "nearClip": 0.5, "farClip": 900,
                               "clearColor": [0.69, 0.73, 0.89, 1]}],
-              tag="MainCamera", position=[0, 0, -58], rotation=[20, 0, 0])
-    # High and far enough back that the whole width of the track shows at the controlled object.
+              tag="MainCamera", position=[0, 0, -19], rotation=[30, 0, 0])
     pivot = obj("Pivot", position=[0, 34, 0], children=[cam])
     return obj("CameraRig", [
-        {"type": "OrbitRigCam", "m_Target": "MastForward", "m_AutoTargetPlayer": False, "m_MoveSpeed": 4},
+        # A quick follow keeps the rig's lag behind the carrier to about one unit.
+        {"type": "OrbitRigCam", "m_Target": "MastForward", "m_AutoTargetPlayer": False, "m_MoveSpeed": 8},
         {"type": "CamWallGuard"},
     ], position=[17, 0, 0], children=[pivot])
 
@@ -122,28 +127,46 @@ def hud():
         button("ButtonLoad", "Ui/Play/btn_load", "OnButtonLoad", (0.5, 0.5), (100, 0), size=(150, 150)),
         button("ButtonStart", "Ui/Play/btn_start", "OnButtonStart", (0.5, 0.5), (320, 0), size=(150, 150)),
     ])
+    # The top row: pause, level, taken/total, clock.
     children = [
-        obj("PlateLevel", [rect((0, 1), (210, -110), (320, 110)), image("Ui/Play/hud_plate")]),
-        obj("PlateTiles", [rect(TOP, (0, -110), (320, 110)), image("Ui/Play/hud_plate")]),
-        obj("PlateTime", [rect((1, 1), (-210, -110), (320, 110)), image("Ui/Play/hud_plate")]),
-        obj("TextLevel", [rect((0, 1), (210, -110), (300, 100)), text("", 56)]),
-        obj("TextTiles", [rect(TOP, (0, -110), (300, 100)), text("", 56)]),
-        obj("TextTime", [rect((1, 1), (-210, -110), (300, 100)), text("", 56)]),
+        button("PauseButton", "Ui/Play/btn_pause", "OnButtonPause", (0, 1), (100, -110), size=(130, 130)),
+        obj("PlateLevel", [rect((0, 1), (300, -110), (240, 110)), image("Ui/Play/hud_plate")]),
+        obj("PlateTiles", [rect(TOP, (60, -110), (300, 110)), image("Ui/Play/hud_plate")]),
+        obj("PlateTime", [rect((1, 1), (-170, -110), (260, 110)), image("Ui/Play/hud_plate")]),
+        obj("TextLevel", [rect((0, 1), (300, -110), (230, 100)), text("", 56)]),
+        obj("TextTiles", [rect(TOP, (60, -110), (290, 100)), text("", 56)]),
+        obj("TextTime", [rect((1, 1), (-170, -110), (250, 100)), text("", 56)]),
         star_row,
         obj("TextMessage", [rect(TOP, (0, -480), (760, 80)), text("", 44)]),
         obj("BonusImageOrg", [rect(TOP, (0, -580), (10, 10))]),
         sound,
-        obj("StartFlag", [rect((0.5, 0.5), (0, -120), (720, 300)), image("Ui/Play/start_prompt")]),
+        # The child is named "text" so that a tall screen lowers it only with its prompt.
+        obj("StartFlag", [rect((0.5, 0.5), (0, -120), (720, 300)), image("Ui/Play/start_prompt")],
+            children=[obj("text", [rect((0.5, 0.5), (0, -200), (720, 100)), text("Touch to start", 64)])]),
         editor,
     ]
     return obj("MenuPanel", children=[obj("Canvas", [canvas(0)], children=children)])
 
 
+# Dialog cards sit this far below the middle of the screen: their button well (325 under the
+# card's middle) then stays in the bottom third on every phone, clear of where the play is.
+CARD_Y = -175
+WELL_Y = CARD_Y - 325
+
+
+def lowered(children, dy):
+    for c in children:
+        for comp in c.get("components", []):
+            if comp["type"] == "RectLayout" and comp["anchorMin"] == [0.5, 0.5, 0]:
+                comp["anchoredPosition"][1] += dy
+    return children
+
+
 def dialog(name, banner, with_next, with_tally, sort):
-    # The card sits a little below the middle; its button well, and the buttons, in the bottom third.
+    # Everything hangs from the middle of the screen with the card, so on any screen shape the
+    # buttons stay in the card's button well.
     children = [
         obj("Dim", [stretch(), image("Ui/Common/dim", raycast=True)]),
-        obj("Card", [rect((0.5, 0.5), (0, -100), (920, 1160)), image("Ui/Play/dialog_panel")]),
     ]
     if banner and with_tally:
         # The last level's crown rides over the card's top edge, the star ribbon under it.
@@ -155,8 +178,13 @@ def dialog(name, banner, with_next, with_tally, sort):
         children.append(obj("TextFinal", [rect((0.5, 0.5), (0, -30), (600, 120)), text("", 88)]))
     else:
         children.append(obj("Banner", [rect((0.5, 0.5), (0, 300), (900, 440)), image(banner)]))
-    bottom = (0.5, 0)
-    y = 500
+        children.append(obj("TextCause", [rect((0.5, 0.5), (0, 0), (840, 100)), text("", 60)]))
+        children.append(obj("TextFinal", [rect((0.5, 0.5), (0, -120), (840, 100)), text("", 60)]))
+    # Laid out about a card at -100, then lowered with it.
+    lowered(children, CARD_Y + 100)
+    children.insert(1, obj("Card", [rect((0.5, 0.5), (0, CARD_Y), (920, 1160)), image("Ui/Play/dialog_panel")]))
+    bottom = (0.5, 0.5)
+    y = WELL_Y
     if with_next:
         children += [button("ButtonAgain", "Ui/Play/btn_again", "OnButtonAgain", bottom, (-260, y)),
                      button("ButtonNext", "Ui/Play/btn_next", "OnButtonNext", bottom, (0, y)),
@@ -167,9 +195,22 @@ def dialog(name, banner, with_next, with_tally, sort):
     return obj(name, children=[obj("Canvas", [canvas(sort)], children=children)])
 
 
+def pause_card():
+    middle = (0.5, 0.5)
+    return obj("PausePanel", children=[obj("Canvas", [canvas(20)], children=[
+        obj("Dim", [stretch(), image("Ui/Common/dim", raycast=True)]),
+        obj("Card", [rect(middle, (0, CARD_Y), (920, 1160)), image("Ui/Play/dialog_panel")]),
+        obj("TextPause", [rect(middle, (0, CARD_Y + 350), (840, 140)), text("Paused", 96)]),
+        button("ButtonResume", "Ui/Play/btn_start", "OnButtonResume", middle, (-260, WELL_Y)),
+        button("ButtonAgain", "Ui/Play/btn_again", "OnButtonAgain", middle, (0, WELL_Y)),
+        button("ButtonExit", "Ui/Play/btn_exit", "OnButtonExit", middle, (260, WELL_Y)),
+    ])])
+
+
 def ui_panel():
     return obj("UiPanel", children=[
         hud(),
+        pause_card(),
         dialog("FinalPanel", None, True, True, 10),
         dialog("FinalPanel9", "Ui/Play/all_clear_banner", True, True, 10),
         dialog("OverPanel", "Ui/Play/over_banner", False, False, 10),

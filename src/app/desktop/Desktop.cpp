@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/FrontEnd.h"
+#include "app/headless/AutoplayBot.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/SdlAudio.h"
@@ -19,6 +20,7 @@
 #include "engine/input/PinchStandIn.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/GlWindow.h"
+#include "menus/MenuScript.h"
 
 namespace app {
 namespace {
@@ -231,12 +233,21 @@ int RunScreenshot(const DesktopOptions& o) {
     setup.height = o.height;
     setup.log = LogTo::Transcript;
     engine::Engine engine(EngineConfigFor(setup));
-    if (!engine.Boot(o.scene.empty() ? engine::Engine::kStartScene : o.scene)) {
+    const bool play = o.playDifficulty >= 0;
+    const std::string scene = play ? "MainGameD" : o.scene.empty() ? engine::Engine::kStartScene : o.scene;
+    if (!engine.Boot(scene)) {
         std::fprintf(stderr, "gleaner: no screenshot: the scene could not be loaded\n");
         return 1;
     }
+    if (play) {
+        // Booting restores the shared selection; the play scene reads it on its first frame.
+        MenuScript::SelDiff = o.playDifficulty;
+        MenuScript::SelLevel = o.playLevel - 1;
+    }
+    AutoplayBot bot;
     const int frames = static_cast<int>(std::lround(std::max(0.0f, o.at) * 60.0f));
     for (int i = 0; i < frames && !engine.quitRequested; ++i) {
+        if (play) bot.BeforeFrame(engine, 1.0f / 60.0f);
         engine.RunFrame(1.0f / 60.0f);
         if (!o.offscreen) {
             // Keep the window alive and showing while the game runs up to the moment.

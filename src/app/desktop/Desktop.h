@@ -13,6 +13,8 @@ struct DesktopOptions {
     std::string scene;       ///< empty: the start-up scene
     std::string screenshot;  ///< PNG to write; empty: play
     float at = 0;            ///< seconds of game time before the screenshot, in 1/60 s frames
+    int playDifficulty = -1; ///< 0..2: the bot plays level `playLevel` (1..120) of it up to `at`
+    int playLevel = 0;
 };
 
 /// Plays the game in a window until it quits or the window closes; the process exit status.

@@ -88,6 +88,7 @@ bool Engine::Boot(const std::string& scene) {
     localTime_ = LocalTime();
     localTimeSetAt_ = 0;
     timeSinceStart = 0;
+    backgroundCount = 0;
     timeScale = 1;
     fixedAccumulator_ = 0;
     quitRequested = false;
@@ -120,6 +121,7 @@ platform::GameObject* Engine::Instantiate(std::string_view path, const platform:
 void Engine::SetBackground(bool bg) {
     if (bg == background) return;
     background = bg;
+    if (bg) ++backgroundCount;
     for (auto& s : services_) s->Background(bg);
     // Going to the background is where a phone may end the process: save now.
     if (bg) prefs_.SaveIfChanged();
@@ -188,6 +190,7 @@ engine::Engine& E() {
 
 float DeltaTime() { return E().deltaTime; }
 float TimeSinceStart() { return static_cast<float>(E().timeSinceStart); }
+int BackgroundCount() { return E().backgroundCount; }
 float TimeScale() { return E().timeScale; }
 void SetTimeScale(float scale) { E().timeScale = scale > 0 && std::isfinite(scale) ? scale : 0.0f; }
 int ScreenWidth() { return E().screenWidth; }

@@ -91,6 +91,7 @@ public:
     std::string language;
     bool quitRequested = false;
     bool background = false;
+    int backgroundCount = 0;  ///< times it went to the background since boot
     long long frameCount = 0;
     const std::string& ActiveScene() const { return activeScene_; }
     float FixedStep() const { return config_.fixedStep; }
