@@ -68,6 +68,10 @@ const std::array<std::string, 121>& TableName::TableFor(int difficulty) {
     return NameLevelHardbuf;
 }
 
+std::string TableName::DifficultyName(int difficulty) {
+    return difficulty == 1 ? "Medium" : difficulty == 0 ? "Easy" : "Hard";
+}
+
 std::string TableName::FolderFor(int difficulty) {
     if (difficulty == 1) return "LevelTab/LevelM/";
     if (difficulty == 0) return "LevelTab/LevelE/";

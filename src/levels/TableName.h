@@ -21,6 +21,8 @@ class TableName : public platform::Behaviour {
     static const std::array<std::string, 121>& TableFor(int difficulty);
     /// The resource folder of a difficulty ("LevelTab/LevelE/"), chosen as TableFor chooses.
     static std::string FolderFor(int difficulty);
+    /// The name a player reads for a difficulty ("Easy", "Medium", "Hard"), chosen as TableFor chooses.
+    static std::string DifficultyName(int difficulty);
     /// Resource path of level `index` (0 to 119) of `difficulty`; an index outside the table gives the bare folder.
     static std::string LevelPath(int difficulty, int index);
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "levels/TableName.h"
 #include "menus/GridPages.h"
 #include "menus/MenuScript.h"
 #include "menus/StartScript.h"
@@ -169,7 +170,16 @@ void LevelChallengeScript::ReadRecord() {
     MenuScript::RunMaxSubLevel = RunMaxLevel;
 }
 
+void LevelChallengeScript::ShowPageTitle() {
+    if (auto* o = platform::Find("UiPanel/Canvas/TextDiff"))
+        if (auto* t = o->GetComponent<platform::Text>()) t->SetText(TableName::DifficultyName(SelDiff));
+    if (auto* o = platform::Find("UiPanel/Canvas/TextPage"))
+        if (auto* t = o->GetComponent<platform::Text>())
+            t->SetText(std::to_string(SelPage + 1) + " / " + std::to_string(SelPageMax));
+}
+
 void LevelChallengeScript::SetItemNameVal() {
+    ShowPageTitle();
     for (int c = 0; c < DefMaxLaveOnePage && c < kCells; ++c) {
         auto i = static_cast<std::size_t>(c);
         int level = SelPage * DefMaxLaveOnePage + c;

@@ -41,6 +41,8 @@ class LevelChallengeScript : public platform::Behaviour {
     void OnButtonHome();
 
 private:
+    /// Shows the difficulty's name and the page ("2 / 6") over the grid.
+    void ShowPageTitle();
     /// Finds the cells, empties their numbers and hides their stars.
     void InitGuiObject();
     /// Reads the level and page last picked for difficulty `ret`.

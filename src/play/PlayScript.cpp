@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "levels/MakeCube.h"
+#include "levels/TableName.h"
 #include "menus/MenuScript.h"
 #include "menus/StartScript.h"
 #include "platform/app.h"
@@ -518,6 +519,8 @@ void PlayScript::InitDiffPanel() {
     const char* keep = SelDiff == 0 ? "30" : SelDiff == 1 ? "40" : "50";
     for (const char* n : {"30", "40", "50"})
         if (std::string(n) != keep) Deactivate(("MainGroup/Tables/Finish" + std::string(n)).c_str());
+    // The player sees which difficulty this level belongs to.
+    if (auto* t = TextAt("UiPanel/MenuPanel/Canvas/TextDiff")) t->SetText(TableName::DifficultyName(SelDiff));
 }
 
 void PlayScript::ShowUI_OneTime() { SetText(Text_Level, std::to_string(SelLevel + 1)); }

@@ -519,34 +519,38 @@ picture("Ui/Common/check", "white check mark with a navy outline (a toggle's on 
 # ---------------------------------------------------------------- level grid
 
 def cell(locked, size=200):
+    """The grid's numbers keep their own colours (cream, cyan for the last played, teal when
+    locked); the tiles are drawn so that each reads at 4.5:1 or better on its tile: open tiles
+    are a deep blue with no gloss behind the number, locked ones a faded glass tile with a white
+    name tag, plainly dimmer than the open ones."""
     cv = Canvas(size, size, ss=3)
     pad, depth = 8, 10
     m = cv.rrect_mask((pad, pad, size - pad, size - pad - depth), 40)
     if locked:
-        cv.candy(m, (214, 240, 234), pad, size - pad - depth, depth=depth, shade=0.16, gloss=0.4)
+        cv.paint(m, WHITE, 0.30)
+        cv.paint(cv.cut(m, cv.rrect_mask((pad + 4, pad + 4, size - pad - 4, size - pad - depth - 4), 36)),
+                 (120, 130, 150), 0.35)
+        cv.paint(cv.rrect_mask((pad + 18, 14, size - pad - 18, 98), 22), WHITE)
         # padlock in the lower part, where an open cell shows its stars
-        cx, cy = size / 2, size * 0.70
-        shackle = cv.arc_mask((cx - 24, cy - 50, cx + 24, cy - 2), 180, 360, 10)
-        shackle = cv.union(shackle, cv.rrect_mask((cx - 24, cy - 27, cx - 14, cy - 6), 3),
-                           cv.rrect_mask((cx + 14, cy - 27, cx + 24, cy - 6), 3))
-        body = cv.rrect_mask((cx - 36, cy - 12, cx + 36, cy + 40), 12)
-        hole = cv.union(cv.ellipse_mask((cx - 8, cy + 2, cx + 8, cy + 18)),
-                        cv.rrect_mask((cx - 4, cy + 10, cx + 4, cy + 28), 3))
-        lock = cv.union(shackle, body)
-        cv.shadow(lock, 0, 3, 3, 0.25)
-        cv.paint(lock, (64, 158, 146))
-        cv.paint(cv.inter(body, cv.rrect_mask((cx - 36, cy - 12, cx + 36, cy + 8), 10)), WHITE, 0.25)
-        cv.paint(hole, (214, 240, 234))
+        cx, cy = size / 2, size * 0.72
+        shackle = cv.arc_mask((cx - 22, cy - 46, cx + 22, cy - 2), 180, 360, 9)
+        shackle = cv.union(shackle, cv.rrect_mask((cx - 22, cy - 25, cx - 13, cy - 6), 3),
+                           cv.rrect_mask((cx + 13, cy - 25, cx + 22, cy - 6), 3))
+        body = cv.rrect_mask((cx - 32, cy - 10, cx + 32, cy + 36), 11)
+        hole = cv.union(cv.ellipse_mask((cx - 7, cy + 2, cx + 7, cy + 16)),
+                        cv.rrect_mask((cx - 3, cy + 9, cx + 3, cy + 25), 2))
+        cv.paint(cv.cut(cv.union(shackle, body), hole), (110, 118, 138), 0.85)
     else:
-        cv.candy(m, DEEP[1], pad, size - pad - depth, depth=depth, gloss=0.35)
+        cv.paint(cv.shift(m, 0, depth), (18, 36, 96))
+        cv.paint_picture(m, cv.vgradient(pad, size - pad - depth, (40, 82, 184), (26, 56, 146)))
         cv.paint(cv.cut(m, cv.rrect_mask((pad + 6, pad + 6, size - pad - 6, size - pad - depth - 6), 34)),
-                 WHITE, 0.45)
+                 (150, 180, 255), 0.6)
     return cv.finish()
 
 
-picture("Ui/Grid/cell_frame", "open level cell: lavender candy tile (cream number text reads on it)",
+picture("Ui/Grid/cell_frame", "open level cell: deep blue tile (cream and cyan numbers read on it at 5:1)",
         "LevelChallengeD (LvCell*/FrameButton)")(lambda: cell(False))
-picture("Ui/Grid/cell_lock", "locked level cell: pale mint tile with a teal padlock in its lower part",
+picture("Ui/Grid/cell_lock", "locked level cell: faded glass tile, white name tag, grey padlock below",
         "LevelChallengeD (LvCell*/LockImage)")(lambda: cell(True))
 
 

@@ -133,9 +133,11 @@ def hud():
         obj("PlateLevel", [rect((0, 1), (300, -110), (240, 110)), image("Ui/Play/hud_plate")]),
         obj("PlateTiles", [rect(TOP, (60, -110), (300, 110)), image("Ui/Play/hud_plate")]),
         obj("PlateTime", [rect((1, 1), (-170, -110), (260, 110)), image("Ui/Play/hud_plate")]),
-        obj("TextLevel", [rect((0, 1), (300, -110), (230, 100)), text("", 56)]),
+        # The level plate carries the difficulty over the level number.
+        obj("TextLevel", [rect((0, 1), (300, -128), (230, 70)), text("", 54)]),
         obj("TextTiles", [rect(TOP, (60, -110), (290, 100)), text("", 56)]),
         obj("TextTime", [rect((1, 1), (-170, -110), (250, 100)), text("", 56)]),
+        obj("TextDiff", [rect((0, 1), (300, -76), (230, 44)), text("", 38)]),
         star_row,
         obj("TextMessage", [rect(TOP, (0, -480), (760, 80)), text("", 44)]),
         obj("BonusImageOrg", [rect(TOP, (0, -580), (10, 10))]),

@@ -168,7 +168,13 @@ def grid_scene():
         button("Right", "Ui/Grid/btn_next", grid + "OnButtonRight", (0.5, 0), (210, BOTTOM_ROW)),
         button("FastRight", "Ui/Grid/btn_next5", grid + "OnButtonFastRight", (0.5, 0), (420, BOTTOM_ROW)),
     ]
-    canvas = obj("Canvas", [CANVAS], [backdrop()] + [cell(c) for c in range(20)] + buttons)
+    # Which difficulty and which page the grid shows, over the cells and over the page buttons.
+    titles = [
+        obj("PlateDiff", [rect((0.5, 1), (0, -150), (560, 140)), image("Ui/Common/plate")]),
+        obj("TextDiff", [rect((0.5, 1), (0, -150), (520, 110)), text("", 72)]),
+        obj("TextPage", [rect((0.5, 0), (0, 370), (400, 90)), text("", 60)]),
+    ]
+    canvas = obj("Canvas", [CANVAS], [backdrop()] + titles + [cell(c) for c in range(20)] + buttons)
     return scene([obj("GridObj", [{"type": "LevelChallengeScript"}]), obj("UiPanel", children=[canvas])])
 
 
