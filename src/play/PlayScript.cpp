@@ -1,5 +1,6 @@
 #include "play/PlayScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -66,6 +67,11 @@ void RunDown(float& timer, float dt) {
     if (timer >= 0) timer -= dt;
 }
 
+// Take feedback: streak gap in seconds, pick-up notes, and the count's pulse (extra scale, seconds).
+constexpr float kStreakGap = 0.6f;
+constexpr int kPickNotes = 8;
+constexpr float kPulse = 0.3f, kPulseTime = 0.25f;
+
 }  // namespace
 
 int PlayScript::PlayAudioIndex = 0;
@@ -89,7 +95,7 @@ GLEANER_REGISTER(PlayScript) {
                     KeyBusyTime, CheckRayTime, StarCount, TimeStarObj, TimeStarBObj, TimebarScipt, MastPlayerObj,
                     MastPlayerScript, MouseMoveStep, MouseIncX, Text_Level, Text_Tiles, Text_Time, ObjTextMessage,
                     ObjTextFinal, FinalDialogObject, FinalImageObject, OverDialogObject, StartRunTime, CurrentRunTime,
-                    BonusOrgPos, BonusTakeno, PauseDialogObject, PauseFlag, BackgroundCounto);
+                    BonusOrgPos, BonusTakeno, FeedbackTakeno, PickStreak, LastTakeTime, TilesPulse, PauseDialogObject, PauseFlag, BackgroundCounto);
     GLEANER_OPERATIONS(OnButtonAgain, OnButtonNext, OnButtonExit, OnButtonSound, OnButtonTarget, OnButtonHint,
                        OnButtonReshuffle, OnButtonSave, OnButtonLoad, OnButtonStart, OnButtonPause, OnButtonResume);
 }
@@ -136,6 +142,7 @@ void PlayScript::OnFirstFrame() {
 void PlayScript::OnFrame() {
     // The cues and bonuses this controller asks for are served here, as the alternate controller does.
     CheckBonusStreak();
+    ShowTakeFeedback();
     UpdateAddBonus();
     CheckPlaySound();
 
@@ -629,6 +636,31 @@ void PlayScript::InitBonus() {
 }
 
 void PlayScript::CheckBonusStreak() { playparts::PostStreakBonuses(BonusTakeno, BonusIdx); }
+
+void PlayScript::ShowTakeFeedback() {
+    const int taken = MakeCube::CardDefAmount - MakeCube::CardAmount;
+    if (taken < FeedbackTakeno) FeedbackTakeno = taken;  // a new board
+    const float now = platform::TimeSinceStart();
+    for (; FeedbackTakeno < taken; ++FeedbackTakeno) {
+        // Takes less than 0.6 s apart are one streak; its notes climb to the eighth and stay.
+        PickStreak = LastTakeTime >= 0 && now - LastTakeTime < kStreakGap ? std::min(PickStreak + 1, kPickNotes - 1) : 0;
+        LastTakeTime = now;
+        TilesPulse = kPulse;
+        auto* player = Get(MastPlayerObj);
+        if (player) {
+            if (auto* burst = platform::Instantiate("Particles/TakeBurst", player->Position() + platform::Vec3{0, 1.2f, 0}))
+                platform::Destroy(burst, 0.6f);
+        }
+        if (MenuScript::SelSoundFlag)
+            if (auto* source = Object().GetComponent<platform::AudioSource>())
+                source->PlayOneShot("Sounds/Pick" + std::to_string(PickStreak + 1), 0.6f);
+    }
+    TilesPulse = std::max(0.0f, TilesPulse - platform::DeltaTime() * kPulse / kPulseTime);
+    if (auto* tiles = Text_Tiles.Get()) {
+        float k = 1 + TilesPulse;
+        tiles->Object().SetLocalScale({k, k, 1});
+    }
+}
 
 void PlayScript::UpdateAddBonus() {
     for (int& slot : BonusIdx)

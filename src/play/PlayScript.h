@@ -175,6 +175,9 @@ class PlayScript : public platform::Behaviour {
     void InitBonus();
     /// Posts a bonus for every tenth collectible taken in the attempt.
     void CheckBonusStreak();
+    /// For every collectible taken: a burst at the collector, a pick-up note one step higher
+    /// along a streak of quick takes, and a pulse of the count on the display.
+    void ShowTakeFeedback();
     /// Awards the bonuses waiting in the slots.
     void UpdateAddBonus();
     /// Shows one bonus pop-up and adds its points.
@@ -232,4 +235,9 @@ private:
     // Bonus.
     platform::Vec3 BonusOrgPos;
     int BonusTakeno = 0;
+    // Take feedback.
+    int FeedbackTakeno = 0;
+    int PickStreak = 0;
+    float LastTakeTime = -1;
+    float TilesPulse = 0;
 };

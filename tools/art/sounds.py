@@ -264,3 +264,13 @@ def click():
     buf = pluck(note(96), 0.05, 0.5, 80.0)
     mix_into(buf, sweep(note(79), note(72), 0.03, 0.3), 0.0)
     return finish(buf, 0.6, 0.005)
+
+
+# The pick-up cue: a soft pluck one step higher on a major pentatonic scale for every piece of a
+# streak, so a run of takes climbs; the game plays Pick1 for a single take and up to Pick8.
+PICK_STEPS = [0, 2, 4, 7, 9, 12, 14, 16]
+
+for _i, _step in enumerate(PICK_STEPS):
+    sound("Sounds/Pick%d" % (_i + 1), "pick-up: soft pluck, step %d of a rising pentatonic run" % (_i + 1),
+          "MainGameD (every collectible taken)")(
+        lambda s=_step: finish(pluck(note(76 + s), 0.16, 0.45, 22.0) + silence(0.01), 0.55, 0.01))
