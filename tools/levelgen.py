@@ -3,9 +3,10 @@
 
 Every level is laid along a planned run line: a smooth curve x(z) the collector can follow.
 Collectibles sit in patterns (lines, zig-zags, arcs, rings, clusters, grids) within 1.5
-units of that line, so the collector (3.2 wide, reaching 2.2 to either side of its centre
-with a piece's own collider) takes all of them with room to spare; hazards (walls with a gap
-at the line, lanes flanking it, scattered mines) keep at least 5 units from it. Counts and hazards grow along each difficulty's play order. The tool checks each
+units of that line (up to 1.8 times as far on late hard levels), so the collector (3.2 wide,
+reaching 2.3 to either side of its centre with a piece's own collider) takes all of them with
+room to spare; hazards (walls with a gap at the line, lanes flanking it, scattered mines) keep
+at least 6.5 units from it, more where the patterns spread. Counts and hazards grow along each difficulty's play order. The tool checks each
 level it makes and refuses to write one that breaks these rules.
 
 Lines are written as the layout tool saves a board: `"S01,0001,000,01700,00000,...,050,*"+`,
@@ -28,7 +29,7 @@ FINISH = {0: 300.0, 1: 400.0, 2: 500.0}
 FOLDER = {0: "LevelE", 1: "LevelM", 2: "LevelH"}
 COUNTS = {0: (30, 120), 1: (60, 180), 2: (90, 260)}
 NEAR_LINE = 1.5                   # collectibles stay this close to the line
-HAZARD_CLEARANCE = 5.0            # hazards stay this far from it
+HAZARD_CLEARANCE = 6.5            # hazards stay this far from it: a person keeps room from spikes
 COLLECTIBLES = ["S01", "S02", "S03", "S04", "S05", "S06", "S07", "S08"]
 HAZARDS = ["B01", "B02", "B03", "B04"]
 FACING = {"S03", "S04"}           # coins face the player
@@ -81,8 +82,11 @@ def coarse_yaw(degrees):
 
 
 class Level:
-    def __init__(self, line):
+    def __init__(self, line, s=1.0):
         self.line = line
+        self.near = NEAR_LINE * s
+        # Hazards keep their room from the widest pattern as well as from the line.
+        self.clearance = HAZARD_CLEARANCE + self.near - NEAR_LINE
         self.pieces = []  # (name, x, z, yaw)
 
     def free(self, x, z, gap):
@@ -100,14 +104,28 @@ class Level:
         x, z = round(x, 1), round(z, 1)
         if not (X_MIN <= x <= X_MAX) or z < Z_START + 10:
             return False
-        if self.line.distance(x, z) < HAZARD_CLEARANCE or not self.free(x, z, 2.3):
+        if self.line.distance(x, z) < self.clearance or not self.free(x, z, 2.3):
             return False
         self.pieces.append((name, x, z, coarse_yaw(rng.uniform(0, 359.9))))
         return True
 
 
-def pattern_offsets(kind, k, za, zb):
-    """k (dx, z) places for a pattern over [za, zb]; dx is sideways from the run line."""
+def spread(diff, index):
+    """How far the patterns reach sideways, as a factor of their width on easy levels: the later
+    two thirds of the hard levels spread wider than the collector, so three stars there ask for
+    quick and exact steering."""
+    t = index / 119.0
+    if diff != 2:
+        return 1.0
+    return 1.0 + 0.8 * max(0.0, t - 0.3) / 0.7
+
+
+def pattern_offsets(kind, k, za, zb, s=1.0):
+    """k (dx, z) places for a pattern over [za, zb]; dx is sideways from the run line, times `s`."""
+    return [(dx * s, z) for dx, z in base_offsets(kind, k, za, zb)]
+
+
+def base_offsets(kind, k, za, zb):
     if k <= 0:
         return []
     length = max(zb - za, 0.0)
@@ -192,7 +210,8 @@ def make_level(diff, index, seed):
     target = round(lo + (hi - lo) * index / 119.0 * rng.uniform(0.93, 1.0))
     target = max(lo, min(hi, target))
     line = RunLine(rng, z_end)
-    level = Level(line)
+    wide = spread(diff, index)
+    level = Level(line, wide)
 
     sections = split_sections(rng, z_end)
     walls, lanes, mines = hazard_plan(diff, index)
@@ -207,7 +226,7 @@ def make_level(diff, index, seed):
         name = rng.choice(COLLECTIBLES)
         kind = rng.choice(kinds)
         inner_a, inner_b = za + 1.5, zb - 1.5
-        for dx, z in pattern_offsets(kind, k, inner_a, inner_b):
+        for dx, z in pattern_offsets(kind, k, inner_a, inner_b, wide):
             x = line.x(z) + dx
             if not level.add_collectible(name, x, z, rng):
                 # Squeezed out by a neighbour: take the run line itself a little further on.
@@ -219,7 +238,7 @@ def make_level(diff, index, seed):
             z = za + 1.0
             while z <= zb - 1.0:
                 for side in (-1, 1):
-                    level.add_hazard(hz, line.x(z) + side * (HAZARD_CLEARANCE + 0.6), z, rng)
+                    level.add_hazard(hz, line.x(z) + side * (level.clearance + 0.6), z, rng)
                 z += 2.6
     for wz in wall_at:
         hz = rng.choice(HAZARDS)
@@ -244,9 +263,9 @@ def check(level, diff, target):
         assert X_MIN <= x <= X_MAX and Z_START <= z <= z_end, (name, x, z)
         d = level.line.distance(x, z)
         if name[0] == "S":
-            assert abs(x - level.line.x(z)) <= NEAR_LINE + 0.1, (name, x, z)  # tenths rounding
+            assert abs(x - level.line.x(z)) <= level.near + 0.1, (name, x, z)  # tenths rounding
         else:
-            assert d >= HAZARD_CLEARANCE, (name, x, z, d)
+            assert d >= level.clearance, (name, x, z, d)
     xs = [level.line.x(z / 4.0) for z in range(0, int(z_end * 4))]
     assert all(abs(b - a) <= 0.25 * 0.6 for a, b in zip(xs, xs[1:])), "run line too steep"
 

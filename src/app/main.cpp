@@ -26,7 +26,7 @@ struct Options {
     std::string scenario;
     std::string dataDir;
     bool autoplay = false;
-    std::string difficulty, levels, mode;
+    std::string difficulty, levels, mode, skill;
     std::string screenshot;
     std::string at;
     std::string scene;
@@ -40,7 +40,7 @@ void Usage() {
     std::puts(
         "usage: gleaner [--data-dir DIR]                      play in a window\n"
         "       gleaner --headless --scenario FILE [--data-dir DIR]\n"
-        "       gleaner --headless --autoplay [--difficulty D] [--levels A-B] [--mode stages]\n"
+        "       gleaner --headless --autoplay [--difficulty D] [--levels A-B] [--mode stages] [--skill bot|human]\n"
         "       gleaner [--headless] --screenshot FILE --at SECONDS [--scene NAME | --play D-L] [--screen W H]\n"
         "       gleaner --version                           version and commit");
 }
@@ -64,6 +64,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--difficulty") { if (!value(o.difficulty)) return false; }
         else if (a == "--levels") { if (!value(o.levels)) return false; }
         else if (a == "--mode") { if (!value(o.mode)) return false; }
+        else if (a == "--skill") { if (!value(o.skill)) return false; }
         else if (a == "--screen") {
             if (!value(o.screenW) || !value(o.screenH)) return false;
         } else if (a == "--help" || a == "-h") o.help = true;
@@ -148,6 +149,9 @@ bool Autoplay(const Options& o, app::AutoplayOptions& a, std::string& error) {
     if (!o.mode.empty() && o.mode != "stages") return error = "--mode " + o.mode + ": the one mode is stages", false;
     a.stages = o.mode == "stages";
     if (!o.difficulty.empty() && !ReadInteger("--difficulty", o.difficulty, 0, 2, a.difficulty, error)) return false;
+    if (!o.skill.empty() && o.skill != "bot" && o.skill != "human")
+        return error = "--skill takes bot or human, not " + o.skill, false;
+    a.human = o.skill == "human";
     if (o.levels.empty()) return true;
     const size_t dash = o.levels.find('-', 1);  // from the second character: "-1" is a number
     const std::string first = o.levels.substr(0, dash);

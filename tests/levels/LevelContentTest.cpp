@@ -75,8 +75,8 @@ TEST(LevelContent, EveryLevelParsesAndStaysOnItsTrack) {
 // The best a steering player can do on a level, on a grid of collector positions: one row per
 // unit forward, x in quarter units across the collector's reach (0 to 34), at most 0.6 units
 // sideways per unit forward. The collector is the play scene's trigger box (3.2 wide); a
-// collectible (collider radius 0.6) is taken when it comes within 2 units sideways at its row, and
-// a hazard (a 1.3 box) must stay 2.5 units away sideways while within 2.75 forward, which leaves
+// collectible (collider radius 0.72) is taken when it comes within 2 units sideways at its row (2.3
+// in the game), and a hazard (a 1.8 box) must stay 2.5 units away sideways while within 2.75 forward, which leaves
 // room for the sweep between rows. The result is the most collectibles a hazard-free run takes,
 // or -1 when every run touches a hazard.
 int BestSafeRun(const std::vector<levels::LevelPiece>& pieces, float finishZ) {

@@ -18,15 +18,12 @@ namespace {
 // The collector's half width; the drag limits around the carrier's line are the play controller's.
 constexpr float kCollectorHalf = 1.6f;
 constexpr float kDragLimit = PlayScript::kDragMaxX;
-// A finger's sideways speed in world units per second.
-constexpr float kLateralSpeed = 28.0f;
 // Planning grid: rows ahead along z, cells across the track.
 constexpr float kRowStep = 0.5f;
 constexpr int kRows = 80;
 constexpr float kCellStep = 0.5f;
-// Clearances: taking a collectible needs a little overlap, passing a hazard a little room.
+// Taking a collectible needs a little overlap (passing a hazard some room: the skill's).
 constexpr float kTakeMargin = 0.25f;
-constexpr float kHazardMargin = 0.6f;
 
 template <class T>
 T FieldOf(const platform::Component& c, const char* name, T fallback) {
@@ -77,7 +74,7 @@ std::vector<AutoplayBot::Piece> AutoplayBot::Pieces() const {
 
 
 std::vector<float> AutoplayBot::Rewards(const std::vector<Piece>& pieces, platform::Vec3 player, float left,
-                                        int cells) {
+                                        int cells, float hazardMargin) {
     const float inf = std::numeric_limits<float>::infinity();
     auto cellX = [&](int c) { return left + static_cast<float>(c) * kCellStep; };
     std::vector<float> reward(static_cast<std::size_t>(kRows * cells), 0.0f);
@@ -86,8 +83,8 @@ std::vector<float> AutoplayBot::Rewards(const std::vector<Piece>& pieces, platfo
         float dz = p.position.z - player.z;
         if (dz < -kCollectorHalf - p.radius || dz > kRowStep * kRows) continue;
         if (p.hazard) {
-            float reachZ = kCollectorHalf + p.radius + kHazardMargin;
-            float reachX = kCollectorHalf + p.radius + kHazardMargin;
+            float reachZ = kCollectorHalf + p.radius + hazardMargin;
+            float reachX = kCollectorHalf + p.radius + hazardMargin;
             for (int r = 0; r < kRows; ++r) {
                 if (std::fabs(static_cast<float>(r) * kRowStep - dz) > reachZ) continue;
                 for (int c = 0; c < cells; ++c)
@@ -107,10 +104,10 @@ float AutoplayBot::PlanX(const std::vector<Piece>& pieces, platform::Vec3 player
                          float carrierX) const {
     const float left = carrierX - kDragLimit, right = carrierX + kDragLimit;
     const int cells = static_cast<int>((right - left) / kCellStep) + 1;
-    const int reach = std::max(1, static_cast<int>(kLateralSpeed * kRowStep / std::max(forwardSpeed, 1.0f) / kCellStep));
+    const int reach = std::max(1, static_cast<int>(skill_.lateralSpeed * kRowStep / std::max(forwardSpeed, 1.0f) / kCellStep));
     const float inf = std::numeric_limits<float>::infinity();
     // Value of standing in a cell of a row: the collectibles taken there, or a hazard's loss.
-    const std::vector<float> reward = Rewards(pieces, player, left, cells);
+    const std::vector<float> reward = Rewards(pieces, player, left, cells, skill_.hazardMargin);
     // Best total from each cell of each row onward, rows far to near; moving costs a little.
     std::vector<float> next(static_cast<std::size_t>(cells), 0.0f), here(static_cast<std::size_t>(cells));
     for (int r = kRows - 1; r >= 1; --r) {
@@ -123,6 +120,15 @@ float AutoplayBot::PlanX(const std::vector<Piece>& pieces, platform::Vec3 player
     // From the cell the object stands in, the best cell of the first row ahead.
     int now = std::clamp(static_cast<int>(std::lround((player.x - left) / kCellStep)), 0, cells - 1);
     return left + static_cast<float>(BestStep(next, now, reach).second) * kCellStep;
+}
+
+float AutoplayBot::Aim(float dt) {
+    if (skill_.aimError <= 0) return 0;
+    if ((aimLeft_ -= dt) <= 0) {
+        aim_ = std::normal_distribution<float>(0.0f, skill_.aimError)(random_);
+        aimLeft_ = skill_.reaction + std::uniform_real_distribution<float>(0.0f, skill_.aimHold)(random_);
+    }
+    return aim_;
 }
 
 void AutoplayBot::Release(engine::Engine& engine) {
@@ -180,10 +186,11 @@ void AutoplayBot::BeforeFrame(engine::Engine& engine, float dt) {
     int diff = FieldOf<int>(*play, "SelDiff", 0);
     float forward = staged ? PlayScriptB::kCarrierSpeed : PlayScript::CarrierSpeed(diff);
     platform::Vec3 at = player->Position();
-    // The step queued by the last drag frame lands in this one; plan from where it puts us.
-    at.x += pending;
+    // The step queued by the last drag frame lands in this one; plan from where it puts us, as
+    // far as the player can judge it: a misjudged place puts the collector off by as much.
+    at.x += pending + Aim(dt);
     float target = PlanX(Pieces(), at, forward, carrier->Position().x);
-    float maxMove = kLateralSpeed * std::max(dt, 1e-3f);
+    float maxMove = skill_.lateralSpeed * std::max(dt, 1e-3f);
     float move = std::clamp(target - at.x, -maxMove, maxMove);
     float nextX = pointer_.x + move / (0.1f * step);
     // A finger that reaches the edge lifts and comes down again in the middle.

@@ -5,6 +5,7 @@
 // finger's speed and within the drag limits. It knows the board only by looking at the scene.
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "platform/types.h"
@@ -15,8 +16,24 @@ class Engine;
 
 namespace app {
 
+/// How well the bot plays: the default aims exactly and moves at a fast finger's speed. A person
+/// misjudges where the collector is by about half a unit and notices only a reaction time later,
+/// moves the finger more slowly, and keeps more room from hazards for it.
+struct BotSkill {
+    float lateralSpeed = 28;    ///< the finger's sideways speed, world units per second
+    float aimError = 0;         ///< spread of the misjudged place, world units
+    float reaction = 0;         ///< seconds before a misjudgement is noticed (and a new one made)
+    float aimHold = 0;          ///< further seconds, at most, that one misjudgement lasts
+    float hazardMargin = 0.6f;  ///< room kept from a hazard's reach, world units
+    uint32_t seed = 1;          ///< the same seed plays the same way
+
+    static BotSkill Human() { return {16.0f, 0.45f, 0.25f, 0.4f, 1.6f, 20261224u}; }
+};
+
 class AutoplayBot {
 public:
+    AutoplayBot() = default;
+    explicit AutoplayBot(const BotSkill& skill) : skill_(skill), random_(skill.seed) {}
     /// Gives the input for the coming frame of `engine`; call before each frame.
     void BeforeFrame(engine::Engine& engine, float dt);
 
@@ -30,10 +47,13 @@ private:
     std::vector<Piece> Pieces() const;
     /// For each row ahead and cell across from `left`, what standing there is worth: collectibles
     /// taken count 1 each, a hazard's reach is minus infinity.
-    static std::vector<float> Rewards(const std::vector<Piece>& pieces, platform::Vec3 player, float left, int cells);
+    static std::vector<float> Rewards(const std::vector<Piece>& pieces, platform::Vec3 player, float left, int cells,
+                                      float hazardMargin);
     /// The world x the controlled object should reach next, planned over the pieces ahead.
     float PlanX(const std::vector<Piece>& pieces, platform::Vec3 player, float forwardSpeed, float carrierX) const;
 
+    /// How far off the player judges the collector's place now, world units.
+    float Aim(float dt);
     /// Lifts the pointer if it is down.
     void Release(engine::Engine& engine);
 
@@ -41,6 +61,9 @@ private:
     bool holding_ = false;
     bool startPressed_ = false;
     platform::Vec3 pointer_;
+    BotSkill skill_;
+    std::mt19937 random_{1};
+    float aim_ = 0, aimLeft_ = 0;
 };
 
 }  // namespace app

@@ -58,7 +58,7 @@ struct Result {
 // One game played the way a person plays it: frames at a fixed rate, presses on buttons.
 class Road {
 public:
-    explicit Road(const AutoplayOptions& o) : options_(o) {
+    explicit Road(const AutoplayOptions& o) : options_(o), bot_(o.human ? BotSkill::Human() : BotSkill{}) {
         FrontEndSetup setup;
         setup.dataDir = o.dataDir;
         game_ = std::make_unique<engine::Engine>(EngineConfigFor(setup));
