@@ -155,7 +155,8 @@ void PlayScript::OnFrame() {
         if (back) OnButtonResume();
         return;
     }
-    if (wentAway || back) {
+    // Before the run there is nothing to stop; the back key still offers the way out.
+    if ((wentAway && StartRunFlag) || back) {
         OnButtonPause();
         if (PauseFlag) return;
     }
