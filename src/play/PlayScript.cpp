@@ -536,11 +536,16 @@ void PlayScript::ShowUI_OneTime() { SetText(Text_Level, std::to_string(SelLevel 
 void PlayScript::ShowUI() {
     SetText(Text_Time, playparts::ClockText(CurrentRunTime));
     SetText(Text_Tiles, StartRunFlag ? playparts::Tally() : std::string());
+    // The bonus pop-ups add up where the player can see them.
+    if (auto* score = TextAt("UiPanel/MenuPanel/Canvas/TextScore"))
+        score->SetText(StartRunFlag ? "Score " + std::to_string(CurrentScore) : std::string());
 }
 
 void PlayScript::ShowFinalDialog() {
     SetActive(FinalDialogObject, true);
     SetText(ObjTextFinal, playparts::Tally());
+    if (auto* dialog = Get(FinalDialogObject))
+        if (auto* score = TextAt(dialog->Path() + "/Canvas/TextScore")) score->SetText("Score " + std::to_string(CurrentScore));
     int n = StarCount >= 1 && StarCount <= 3 ? StarCount : 0;
     ChangeImage(Get(FinalImageObject), "Main/done_clear_" + std::to_string(n) + "s");
 }

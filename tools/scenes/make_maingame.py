@@ -138,6 +138,7 @@ def hud():
         obj("TextTiles", [rect(TOP, (60, -110), (290, 100)), text("", 56)]),
         obj("TextTime", [rect((1, 1), (-170, -110), (250, 100)), text("", 56)]),
         obj("TextDiff", [rect((0, 1), (300, -76), (230, 44)), text("", 38)]),
+        obj("TextScore", [rect(TOP, (60, -186), (300, 38)), text("", 34)]),
         star_row,
         obj("TextMessage", [rect(TOP, (0, -480), (760, 80)), text("", 44)]),
         obj("BonusImageOrg", [rect(TOP, (0, -580), (10, 10))]),
@@ -175,9 +176,11 @@ def dialog(name, banner, with_next, with_tally, sort):
         children.append(obj("Banner", [rect((0.5, 0.5), (0, 560), (760, 370)), image(banner)]))
         children.append(obj("Image", [rect((0.5, 0.5), (0, 190), (800, 391)), image("Main/done_clear_0s")]))
         children.append(obj("TextFinal", [rect((0.5, 0.5), (0, -80), (600, 120)), text("", 88)]))
+        children.append(obj("TextScore", [rect((0.5, 0.5), (0, -180), (600, 80)), text("", 56)]))
     elif with_tally:
         children.append(obj("Image", [rect((0.5, 0.5), (0, 240), (900, 440)), image("Main/done_clear_0s")]))
         children.append(obj("TextFinal", [rect((0.5, 0.5), (0, -30), (600, 120)), text("", 88)]))
+        children.append(obj("TextScore", [rect((0.5, 0.5), (0, -140), (600, 80)), text("", 56)]))
     else:
         children.append(obj("Banner", [rect((0.5, 0.5), (0, 300), (900, 440)), image(banner)]))
         children.append(obj("TextCause", [rect((0.5, 0.5), (0, 0), (840, 100)), text("", 60)]))
