@@ -66,9 +66,9 @@ def template(name, parts, collider):
 
 
 # Pieces are drawn at these sizes so that on a 390-point-wide phone the nearest collectible is
-# about 30 points across and a hazard a little more. The colliders grow less: a taken piece is
+# 24 points across or more and a hazard a little more. The colliders grow less: a taken piece is
 # pulled 1.5 units under the collector, and its collider must stay below the next piece's.
-COLLECTIBLE_SIZE = 1.8
+COLLECTIBLE_SIZE = 2.1
 HAZARD_SIZE = 1.6
 
 
