@@ -11,6 +11,7 @@
 #include "GleanerVersion.h"
 #include "app/desktop/Desktop.h"
 #include "app/headless/AutoplayRun.h"
+#include "app/headless/ReplayRun.h"
 #include "app/headless/Scenario.h"
 #include "app/headless/ScenarioRunner.h"
 #include "engine/files/DataFolder.h"
@@ -31,6 +32,7 @@ struct Options {
     std::string at;
     std::string scene;
     std::string screenW, screenH;
+    std::string replay;
     bool help = false;
     bool version = false;
 };
@@ -41,6 +43,7 @@ void Usage() {
         "       gleaner --headless --scenario FILE [--data-dir DIR]\n"
         "       gleaner --headless --autoplay [--difficulty D] [--levels A-B] [--mode stages]\n"
         "       gleaner [--headless] --screenshot FILE --at SECONDS [--scene NAME] [--screen W H]\n"
+        "       gleaner [--headless] --replay FILE                play a recorded run back\n"
         "       gleaner --version                           version and commit");
 }
 
@@ -56,6 +59,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--scenario") { if (!value(o.scenario)) return false; }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--replay") { if (!value(o.replay)) return false; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
         else if (a == "--at") { if (!value(o.at)) return false; }
         else if (a == "--scene") { if (!value(o.scene)) return false; }
@@ -154,6 +158,14 @@ int RunAutoplay(const Options& o, app::AutoplayOptions a) {
     return app::RunAutoplay(a);
 }
 
+int RunReplay(const Options& o) {
+    engine::ScratchFolder temp;  // a replay never touches the player's records
+    app::ReplayOptions r;
+    r.file = o.replay;
+    r.dataDir = o.dataDir.empty() ? temp.Path() : std::filesystem::path(o.dataDir);
+    return app::RunReplay(r);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -177,6 +189,7 @@ int main(int argc, char** argv) {
     }
     if (o.headless && !o.scenario.empty()) return RunScenario(o);
     if (o.headless && o.autoplay) return RunAutoplay(o, a);
+    if (!o.replay.empty()) return o.headless ? RunReplay(o) : app::RunDesktopReplay(d, o.replay);
     if (!o.screenshot.empty() || (!o.headless && !o.autoplay))
         return o.screenshot.empty() ? app::RunDesktop(d) : app::RunScreenshot(d);
     std::fprintf(stderr, "gleaner: %s\n", o.autoplay ? "--autoplay runs with --headless"

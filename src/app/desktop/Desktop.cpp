@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "app/FrontEnd.h"
+#include "app/headless/AutoplayRun.h"
+#include "app/headless/ReplayRun.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/SdlAudio.h"
@@ -206,6 +208,54 @@ int RunDesktop(const DesktopOptions& o) {
         window.Present();
     }
     return 0;
+}
+
+int RunDesktopReplay(const DesktopOptions& o, const std::string& file) {
+    std::string error;
+    auto replay = LoadPlayableReplay(file, error);
+    if (!replay) {
+        std::fprintf(stderr, "gleaner: %s\n", error.c_str());
+        return 2;
+    }
+    Window window;
+    // The run is drawn at the size it was played on, so that every drag means what it meant.
+    if (!window.Open(replay->screenWidth, replay->screenHeight, false, true, error)) {
+        std::fprintf(stderr, "gleaner: cannot open the game window: %s\n", error.c_str());
+        return 1;
+    }
+    engine::ScratchFolder scratch("gleaner-replay");  // a replay never touches the player's records
+    FrontEndSetup setup;
+    setup.dataDir = o.dataDir.empty() ? scratch.Path() : std::filesystem::path(o.dataDir);
+    setup.width = replay->screenWidth;
+    setup.height = replay->screenHeight;
+    setup.log = LogTo::Stderr;
+    engine::Engine engine(EngineConfigFor(setup));
+    if (auto* audio = engine.GetService<engine::AudioService>()) audio->SetOutput(engine::OpenSdlAudio());
+    if (!StartPlayback(engine, *replay)) return 1;
+    std::size_t next = 0;
+    bool told = false;
+    double due = Seconds();
+    for (;;) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            if (event.type == SDL_QUIT) return 0;
+        if (next < replay->frames.size()) {
+            const engine::ReplayFrame& f = replay->frames[next++];
+            due += f.seconds;
+            PlayFrame(engine, f);
+        } else {
+            due += 1.0 / 60.0;
+            engine.RunFrame(1.0f / 60.0f);
+            if (!told && LevelEndShown()) {
+                std::printf("%s\n", OutcomeLine(replay->difficulty, replay->level + 1, ReadLevelResult()).c_str());
+                std::fflush(stdout);
+                told = true;
+            }
+        }
+        window.Renderer().Render(engine, engine.screenWidth, engine.screenHeight);
+        window.Present();
+        if (double wait = due - Seconds(); wait > 0) SDL_Delay(static_cast<uint32_t>(wait * 1000));
+    }
 }
 
 int RunScreenshot(const DesktopOptions& o) {

@@ -17,6 +17,9 @@ struct DesktopOptions {
 
 /// Plays the game in a window until it quits or the window closes; the process exit status.
 int RunDesktop(const DesktopOptions& options);
+/// Shows the recorded run `file` in a window at the pace it was played, prints its outcome line
+/// and stays until the window closes; a damaged file or another build's is refused (exit 2).
+int RunDesktopReplay(const DesktopOptions& options, const std::string& file);
 /// Runs frames of 1/60 s to `at`, draws one and writes it as a PNG; the process exit status.
 int RunScreenshot(const DesktopOptions& options);
 
