@@ -90,6 +90,7 @@ int RunScenario(const Options& o) {
     engine::ScratchFolder temp;  // a fresh data folder for each run
     app::RunnerOptions options;
     options.dataDir = o.dataDir.empty() ? temp.Path() : std::filesystem::path(o.dataDir);
+    options.scenarioDir = std::filesystem::path(o.scenario).parent_path();
     app::ScenarioRunner runner(options);
     int code = runner.Run(*scenario);
     std::printf("%s\n", runner.Message().c_str());
