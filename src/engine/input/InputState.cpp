@@ -141,6 +141,7 @@ bool InputState::Shielded(const Event& e) {
             return all;
         case Event::KeyDown:
         case Event::KeyUp: return all;
+        case Event::LetGo: return false;
     }
     return false;
 }

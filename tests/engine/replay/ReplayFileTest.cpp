@@ -166,3 +166,38 @@ TEST(ReplayRecording, KeepsFramesFromItsStartAndStoresThemAtomically) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a recording keeps is what the game saw: presses a full-screen cover took are left out,
+// and its letting go of what was held is kept, so a replay without the cover sees the same.
+struct CoverAll : engine::InputShield {
+    bool CoversAll() const override { return true; }
+    bool Covers(const platform::Vec3&) const override { return true; }
+    void Press(const platform::Vec3&) override {}
+    void Release(const platform::Vec3&) override {}
+};
+
+TEST(ReplayRecording, KeepsOnlyWhatTheGameSawUnderACover) {
+    engine::InputState input;
+    input.PointerDown(0, 5, 5);
+    input.BeginFrame();
+    CoverAll cover;
+    input.SetShield(&cover);
+    input.PointerMove(9, 9);
+    input.KeyDown(platform::Key::Q);
+    input.BeginFrame();
+    ASSERT_EQ(input.AppliedThisFrame().size(), 1u);
+    EXPECT_EQ(input.AppliedThisFrame()[0].kind, InputEvent::LetGo);
+    EXPECT_FALSE(input.ButtonHeld(0));
+
+    engine::InputState replayed;
+    replayed.PointerDown(0, 5, 5);
+    replayed.BeginFrame();
+    replayed.Queue(input.AppliedThisFrame()[0]);
+    replayed.BeginFrame();
+    EXPECT_FALSE(replayed.ButtonHeld(0));
+    EXPECT_EQ(replayed.Pointer(), input.Pointer());
+}
+
+}  // namespace
