@@ -122,6 +122,7 @@ bool Desktop(const Options& o, app::DesktopOptions& d, std::string& error) {
     d.offscreen = o.headless;
     d.scene = o.scene;
     d.screenshot = o.screenshot;
+    d.replay = o.replay;
     if (!o.screenshot.empty()) {
         double at = 0;
         if (o.at.empty()) return error = "--screenshot needs --at SECONDS", false;
@@ -190,7 +191,7 @@ int main(int argc, char** argv) {
     }
     if (o.headless && !o.scenario.empty()) return RunScenario(o);
     if (o.headless && o.autoplay) return RunAutoplay(o, a);
-    if (!o.replay.empty()) return o.headless ? RunReplay(o) : app::RunDesktopReplay(d, o.replay);
+    if (!o.replay.empty() && o.screenshot.empty()) return o.headless ? RunReplay(o) : app::RunDesktopReplay(d, o.replay);
     if (!o.screenshot.empty() || (!o.headless && !o.autoplay))
         return o.screenshot.empty() ? app::RunDesktop(d) : app::RunScreenshot(d);
     std::fprintf(stderr, "gleaner: %s\n", o.autoplay ? "--autoplay runs with --headless"

@@ -31,6 +31,7 @@ std::optional<std::vector<int32_t>> StoredOutcome(std::string_view name);
 struct StoredTrack {
     int every = 0;
     std::vector<Vec3> points;
+    std::vector<float> seconds;  ///< real seconds from the end of the first frame to each point
 };
 std::optional<StoredTrack> StoredRecordingTrack(std::string_view name);
 

@@ -258,7 +258,19 @@ int RunDesktopReplay(const DesktopOptions& o, const std::string& file) {
     }
 }
 
-int RunScreenshot(const DesktopOptions& o) {
+int RunScreenshot(const DesktopOptions& given) {
+    DesktopOptions o = given;
+    std::optional<engine::Replay> replay;
+    if (!o.replay.empty()) {
+        std::string why;
+        if (!(replay = LoadPlayableReplay(o.replay, why))) {
+            std::fprintf(stderr, "gleaner: %s\n", why.c_str());
+            return 2;
+        }
+        // The run is drawn on the screen it was played on.
+        o.width = replay->screenWidth;
+        o.height = replay->screenHeight;
+    }
     if (o.width <= 0 || o.height <= 0 || o.width > 8192 || o.height > 8192) {
         std::fprintf(stderr, "gleaner: --screen %d %d is not a usable size\n", o.width, o.height);
         return 2;
@@ -281,13 +293,15 @@ int RunScreenshot(const DesktopOptions& o) {
     setup.height = o.height;
     setup.log = LogTo::Transcript;
     engine::Engine engine(EngineConfigFor(setup));
-    if (!engine.Boot(o.scene.empty() ? engine::Engine::kStartScene : o.scene)) {
+    if (replay ? !StartPlayback(engine, *replay) : !engine.Boot(o.scene.empty() ? engine::Engine::kStartScene : o.scene)) {
         std::fprintf(stderr, "gleaner: no screenshot: the scene could not be loaded\n");
         return 1;
     }
     const int frames = static_cast<int>(std::lround(std::max(0.0f, o.at) * 60.0f));
     for (int i = 0; i < frames && !engine.quitRequested; ++i) {
-        engine.RunFrame(1.0f / 60.0f);
+        // A recorded run's own frames first, then 1/60 s ones.
+        if (replay && static_cast<std::size_t>(i) < replay->frames.size()) PlayFrame(engine, replay->frames[static_cast<std::size_t>(i)]);
+        else engine.RunFrame(1.0f / 60.0f);
         if (!o.offscreen) {
             // Keep the window alive and showing while the game runs up to the moment.
             SDL_PumpEvents();

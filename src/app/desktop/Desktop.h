@@ -13,6 +13,7 @@ struct DesktopOptions {
     std::string scene;       ///< empty: the start-up scene
     std::string screenshot;  ///< PNG to write; empty: play
     float at = 0;            ///< seconds of game time before the screenshot, in 1/60 s frames
+    std::string replay;      ///< a recorded run to play up to `at` (its frames count), instead of `scene`
 };
 
 /// Plays the game in a window until it quits or the window closes; the process exit status.

@@ -114,7 +114,15 @@ std::optional<std::vector<int32_t>> StoredOutcome(std::string_view name) {
 std::optional<StoredTrack> StoredRecordingTrack(std::string_view name) {
     auto replay = ReadStored(name);
     if (!replay) return std::nullopt;
-    return StoredTrack{static_cast<int>(replay->trackEvery), replay->track};
+    StoredTrack track{static_cast<int>(replay->trackEvery), replay->track, {}};
+    double at = 0;
+    for (std::size_t i = 0; i < replay->track.size(); ++i) {
+        const std::size_t frame = i * replay->trackEvery;
+        for (std::size_t f = i == 0 ? 1 : frame - replay->trackEvery + 1; f <= frame && f < replay->frames.size(); ++f)
+            at += replay->frames[f].seconds;
+        track.seconds.push_back(static_cast<float>(at));
+    }
+    return track;
 }
 
 }  // namespace platform
