@@ -13,6 +13,7 @@ constexpr char kMagic[4] = {'G', 'N', 'R', 'P'};
 constexpr std::size_t kMaxText = 255;
 constexpr std::size_t kMaxTouches = 10;
 constexpr std::size_t kMaxOutcome = 16;
+constexpr uint32_t kMaxEvents = 4096;
 // Frame flags: the frame's seconds differ from the frame before; events follow.
 constexpr uint8_t kNewSeconds = 1, kHasEvents = 2;
 
@@ -87,44 +88,104 @@ private:
     std::string error_;
 };
 
-void WriteEvent(Writer& w, const InputEvent& e) {
-    w.U8(e.kind);
-    switch (e.kind) {
-        case InputEvent::Down:
-        case InputEvent::Up: w.U8(static_cast<uint32_t>(e.button)); [[fallthrough]];
-        case InputEvent::Move: w.F32(e.at.x), w.F32(e.at.y); break;
-        case InputEvent::Touches:
-            w.U8(static_cast<uint32_t>(std::min(e.touches.size(), kMaxTouches)));
-            for (std::size_t i = 0; i < e.touches.size() && i < kMaxTouches; ++i)
-                w.F32(e.touches[i].x), w.F32(e.touches[i].y);
-            break;
-        case InputEvent::KeyDown:
-        case InputEvent::KeyUp: w.U8(static_cast<uint32_t>(e.key)); break;
-        case InputEvent::LetGo: break;
+// A coordinate is kept against the one before it: the same, a whole step of a byte or two
+// (mouse pixels), or the float itself. Two bits each, beside the event kind.
+enum Coord : uint32_t { kSame = 0, kStep8 = 1, kStep16 = 2, kFloat = 3 };
+
+Coord CoordMode(float v, float before) {
+    if (std::bit_cast<uint32_t>(v) == std::bit_cast<uint32_t>(before)) return kSame;
+    const float step = v - before;
+    // Whole numbers both, and the step exact, so reading adds it back to the same float.
+    // A negative zero would read back as a positive one.
+    if (v == std::floor(v) && before == std::floor(before) && std::fabs(v) < 65536 && std::fabs(before) < 65536 &&
+        !(v == 0 && std::signbit(v))) {
+        if (step >= -128 && step <= 127) return kStep8;
+        if (step >= -32768 && step <= 32767) return kStep16;
+    }
+    return kFloat;
+}
+
+void WriteCoord(Writer& w, Coord mode, float v, float before) {
+    const int step = static_cast<int>(v - before);
+    if (mode == kStep8) w.U8(static_cast<uint32_t>(step) & 0xff);
+    else if (mode == kStep16) w.U16(static_cast<uint32_t>(step) & 0xffff);
+    else if (mode == kFloat) w.F32(v);
+}
+
+float ReadCoord(Reader& r, uint32_t mode, float before, const char* what) {
+    switch (mode) {
+        case kSame: return before;
+        case kStep8: return before + static_cast<float>(static_cast<int8_t>(r.U8()));
+        case kStep16: return before + static_cast<float>(static_cast<int16_t>(r.U16()));
+        default: return r.Finite(what);
     }
 }
 
-InputEvent ReadEvent(Reader& r, uint32_t frame) {
+// A point after the kind byte's modes; `last` is the point before, updated.
+void WritePoint(Writer& w, uint32_t kind, const platform::Vec3& at, platform::Vec3& last) {
+    const Coord mx = CoordMode(at.x, last.x), my = CoordMode(at.y, last.y);
+    w.U8(kind | (mx << 3) | (my << 5));
+    WriteCoord(w, mx, at.x, last.x);
+    WriteCoord(w, my, at.y, last.y);
+    last = {at.x, at.y, 0};
+}
+
+platform::Vec3 ReadPoint(Reader& r, uint32_t head, platform::Vec3& last, const char* x, const char* y) {
+    const float px = ReadCoord(r, (head >> 3) & 3, last.x, x);
+    const float py = ReadCoord(r, (head >> 5) & 3, last.y, y);
+    last = {px, py, 0};
+    return last;
+}
+
+void WriteEvent(Writer& w, const InputEvent& e, platform::Vec3& pointer) {
+    switch (e.kind) {
+        case InputEvent::Down:
+        case InputEvent::Up:
+        case InputEvent::Move:
+            WritePoint(w, e.kind, e.at, pointer);
+            if (e.kind != InputEvent::Move) w.U8(static_cast<uint32_t>(e.button));
+            break;
+        case InputEvent::Touches: {
+            const std::size_t n = std::min(e.touches.size(), kMaxTouches);
+            w.U8(e.kind);
+            w.U8(static_cast<uint32_t>(n));
+            // Each point against the one before it: a held finger moves little between frames.
+            for (std::size_t i = 0; i < n; ++i) WritePoint(w, 0, e.touches[i], pointer);
+            break;
+        }
+        case InputEvent::KeyDown:
+        case InputEvent::KeyUp:
+            w.U8(e.kind);
+            w.U8(static_cast<uint32_t>(e.key));
+            break;
+        case InputEvent::LetGo:
+        default: w.U8(e.kind); break;
+    }
+}
+
+InputEvent ReadEvent(Reader& r, uint32_t frame, platform::Vec3& pointer) {
     InputEvent e;
     const std::size_t at = r.At();
-    const uint32_t kind = r.U8();
+    const uint32_t head = r.U8();
+    const uint32_t kind = head & 7;
     const std::string where = " in frame " + std::to_string(frame) + " at byte " + std::to_string(at);
+    if (kind > InputEvent::Up && (head >> 3) != 0) r.Fail("bad event byte" + where);
     switch (kind) {
         case InputEvent::Down:
         case InputEvent::Up:
+        case InputEvent::Move:
+            e.at = ReadPoint(r, head, pointer, "pointer x", "pointer y");
+            if (kind == InputEvent::Move) break;
             e.button = static_cast<int>(r.U8());
             if (e.button >= InputState::kButtons) r.Fail("pointer button " + std::to_string(e.button) + where);
-            [[fallthrough]];
-        case InputEvent::Move:
-            e.at.x = r.Finite("pointer x");
-            e.at.y = r.Finite("pointer y");
             break;
         case InputEvent::Touches: {
             const uint32_t n = r.U8();
             if (n > kMaxTouches) r.Fail(std::to_string(n) + " touches" + where);
             for (uint32_t i = 0; i < n && !r.Failed(); ++i) {
-                float x = r.Finite("touch x");
-                e.touches.push_back({x, r.Finite("touch y"), 0});
+                const uint32_t modes = r.U8();
+                if (modes & 7) r.Fail("bad touch byte" + where);
+                e.touches.push_back(ReadPoint(r, modes, pointer, "touch x", "touch y"));
             }
             break;
         }
@@ -140,6 +201,23 @@ InputEvent ReadEvent(Reader& r, uint32_t frame) {
     }
     e.kind = static_cast<InputEvent::Kind>(kind);
     return e;
+}
+
+// Counts of one byte below 128, more in further bytes.
+void WriteCount(Writer& w, std::size_t n) {
+    for (; n >= 0x80; n >>= 7) w.U8(static_cast<uint32_t>(n & 0x7f) | 0x80);
+    w.U8(static_cast<uint32_t>(n));
+}
+
+uint32_t ReadCount(Reader& r) {
+    uint32_t n = 0;
+    for (int shift = 0; shift < 28 && !r.Failed(); shift += 7) {
+        const uint32_t b = r.U8();
+        n |= (b & 0x7f) << shift;
+        if (!(b & 0x80)) return n;
+    }
+    r.Fail("count too long at byte " + std::to_string(r.At()));
+    return 0;
 }
 
 }  // namespace
@@ -166,13 +244,14 @@ std::string WriteReplay(const Replay& rp) {
     for (auto& p : rp.track) w.F32(p.x), w.F32(p.y), w.F32(p.z);
     w.U32(static_cast<uint32_t>(rp.frames.size()));
     float seconds = 0;
+    platform::Vec3 pointer;
     for (auto& f : rp.frames) {
         const bool newSeconds = std::bit_cast<uint32_t>(f.seconds) != std::bit_cast<uint32_t>(seconds);
         w.U8((newSeconds ? kNewSeconds : 0) | (f.events.empty() ? 0 : kHasEvents));
         if (newSeconds) w.F32(seconds = f.seconds);
         if (f.events.empty()) continue;
-        w.U16(static_cast<uint32_t>(f.events.size()));
-        for (auto& e : f.events) WriteEvent(w, e);
+        WriteCount(w, f.events.size());
+        for (auto& e : f.events) WriteEvent(w, e, pointer);
     }
     return w.Take();
 }
@@ -221,6 +300,7 @@ std::optional<Replay> ReadReplay(std::string_view bytes, std::string& error) {
     if (!r.Failed() && count > Replay::kMaxFrames)
         r.Fail(std::to_string(count) + " frames, at most " + std::to_string(Replay::kMaxFrames));
     float seconds = 0;
+    platform::Vec3 pointer;
     for (uint32_t i = 0; i < count && !r.Failed(); ++i) {
         ReplayFrame f;
         const std::size_t at = r.At();
@@ -232,8 +312,9 @@ std::optional<Replay> ReadReplay(std::string_view bytes, std::string& error) {
         }
         f.seconds = seconds;
         if (flags & kHasEvents) {
-            const uint32_t n = r.U16();
-            for (uint32_t k = 0; k < n && !r.Failed(); ++k) f.events.push_back(ReadEvent(r, i));
+            const uint32_t n = ReadCount(r);
+            if (n == 0 || n > kMaxEvents) r.Fail(std::to_string(n) + " events in frame " + std::to_string(i));
+            for (uint32_t k = 0; k < n && !r.Failed(); ++k) f.events.push_back(ReadEvent(r, i, pointer));
         }
         rp.frames.push_back(std::move(f));
     }

@@ -34,13 +34,17 @@ Replay Sample() {
     r.track = {{17, 0, 0}, {16.5f, 0, 1.4f}, {-3, 0.25f, 300}};
     InputEvent down{InputEvent::Down, 0, {540, 960, 0}, {}, platform::Key::Up};
     InputEvent move{InputEvent::Move, 0, {541.5f, 900.25f, 0}, {}, platform::Key::Up};
+    // Whole pixels a byte, two bytes or a float's width apart, and a negative zero.
+    InputEvent near{InputEvent::Move, 0, {-3, 900, 0}, {}, platform::Key::Up};
+    InputEvent far{InputEvent::Move, 0, {-3000, -0.0f, 0}, {}, platform::Key::Up};
+    InputEvent wide{InputEvent::Down, 1, {90000, 5, 0}, {}, platform::Key::Up};
     InputEvent up{InputEvent::Up, 2, {1, 2, 0}, {}, platform::Key::Up};
     InputEvent touches{InputEvent::Touches, 0, {}, {{10, 20, 0}, {30, 40, 0}}, platform::Key::Up};
     InputEvent noTouches{InputEvent::Touches, 0, {}, {}, platform::Key::Up};
     InputEvent key{InputEvent::KeyDown, 0, {}, {}, platform::Key::Escape};
     InputEvent keyUp{InputEvent::KeyUp, 0, {}, {}, platform::Key::Q};
     InputEvent letGo{InputEvent::LetGo, 0, {}, {}, platform::Key::Up};
-    r.frames = {{1.0f / 60, {}}, {1.0f / 60, {down}}, {0.0171f, {move, move}}, {0.0171f, {}},
+    r.frames = {{1.0f / 60, {}}, {1.0f / 60, {down}}, {0.0171f, {move, move, near, far, wide}}, {0.0171f, {}},
                 {0, {up, touches, noTouches}}, {0.5f, {letGo, key, keyUp}}, {0.5f, {}}};
     return r;
 }
