@@ -133,6 +133,11 @@ private:
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (e.key.repeat) break;
+                // F12 keeps the last run's replay for a bug report; the game never sees the key.
+                if (e.key.keysym.sym == SDLK_F12) {
+                    if (e.type == SDL_KEYDOWN) engine::ExportLastRecording(engine_);
+                    break;
+                }
                 if (auto k = KeyOf(e.key.keysym.sym)) {
                     if (e.type == SDL_KEYDOWN) input.KeyDown(*k);
                     else input.KeyUp(*k);

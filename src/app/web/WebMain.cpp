@@ -54,6 +54,17 @@ EM_JS(int, StorePrefs, (const char* key, const char* text), {
 EM_JS(void, SyncDataFolder, (), {
     FS.syncfs(false, function(err) { if (err) console.error('data folder not saved: ' + err); });
 });
+EM_JS(void, DownloadFile, (const char* name, const char* bytes, int size), {
+    const blob = new Blob([HEAPU8.slice(bytes, bytes + size)], {type: 'application/octet-stream'});
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = UTF8ToString(name);
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 1000);
+});
+
 EM_JS(void, ShowQuitScreen, (), {
     if (window.gleanerQuit) window.gleanerQuit();
 });
@@ -223,6 +234,13 @@ public:
         std::snprintf(text, sizeof text, "%.3f %.3f %.3f", p.x, p.y, p.z);
         return text;
     }
+    /// Keeps the last run's replay in the data folder and hands it to the browser as a download.
+    void ExportReplay() {
+        if (!engine_) return;
+        auto file = engine::ExportLastRecording(*engine_);
+        auto bytes = file ? engine::ReadWholeFile(*file) : std::nullopt;
+        if (bytes) DownloadFile(file->filename().c_str(), bytes->data(), static_cast<int>(bytes->size()));
+    }
 
 private:
     // One console line when a level ends, for players' bug reports and the browser test.
@@ -388,6 +406,11 @@ EMSCRIPTEN_KEEPALIVE const char* gleaner_rect(const char* path) {
 EMSCRIPTEN_KEEPALIVE const char* gleaner_ads() {
     gAnswer = gGame ? gGame->AdsOnScreen() : "";
     return gAnswer.c_str();
+}
+
+/// Downloads the last run's replay as a file, for a bug report (the page's "Save last replay").
+EMSCRIPTEN_KEEPALIVE void gleaner_export_replay() {
+    if (gGame) gGame->ExportReplay();
 }
 
 /// For the browser test: the world position of an object by path ("x y z").

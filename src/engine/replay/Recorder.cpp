@@ -1,6 +1,9 @@
 #include "engine/replay/Recorder.h"
 
+#include <cstdio>
+
 #include "engine/app/Engine.h"
+#include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/replay.h"
 
@@ -34,6 +37,28 @@ void Recorder::Stop(const std::vector<int32_t>& outcome) {
     current_->outcome = outcome;
     last_ = std::move(current_);
     current_.reset();
+}
+
+std::optional<std::filesystem::path> ExportLastRecording(Engine& engine) {
+    const auto& last = engine.recorder().Last();
+    if (!last) {
+        platform::Log("no run to export yet: play a level first");
+        return std::nullopt;
+    }
+    const platform::DateTime now = platform::Now();
+    char name[64];
+    std::snprintf(name, sizeof name, "export-%04d%02d%02d-%02d%02d%02d.gnr", now.year, now.month, now.day, now.hour,
+                  now.minute, now.second);
+    const std::filesystem::path folder = engine.dataFolder().Root() / kReplayFolder;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec || !WriteFileAtomically(folder / name, WriteReplay(*last))) {
+        platform::LogError("cannot write " + (folder / name).string());
+        return std::nullopt;
+    }
+    engine.dataFolder().Written();
+    platform::Log("replay exported to " + (folder / name).string());
+    return folder / name;
 }
 
 }  // namespace engine

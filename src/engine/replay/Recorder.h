@@ -2,6 +2,7 @@
 // The engine's recorder: every frame's real time and applied input from the frame a recording
 // starts in, the clock and random state before it, and a track of one object's position.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,5 +36,11 @@ private:
     std::optional<Replay> current_, last_;
     platform::ObjectRef tracked_;
 };
+
+class Engine;
+
+/// Writes the last ended recording of `engine` to its replays folder as
+/// "export-YYYYMMDD-HHMMSS.gnr" (local time) and logs the path; none, logged, when there is none.
+std::optional<std::filesystem::path> ExportLastRecording(Engine& engine);
 
 }  // namespace engine

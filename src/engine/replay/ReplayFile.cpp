@@ -1,6 +1,5 @@
 #include "engine/replay/ReplayFile.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -8,6 +7,15 @@
 
 namespace engine {
 namespace {
+
+// std::bit_cast is missing from the browser build's library.
+template <class To, class From>
+To BitCast(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
 
 constexpr char kMagic[4] = {'G', 'N', 'R', 'P'};
 constexpr std::size_t kMaxText = 255;
@@ -23,8 +31,8 @@ public:
     void U16(uint32_t v) { U8(v), U8(v >> 8); }
     void U32(uint32_t v) { U16(v & 0xffff), U16(v >> 16); }
     void U64(uint64_t v) { U32(static_cast<uint32_t>(v)), U32(static_cast<uint32_t>(v >> 32)); }
-    void F32(float v) { U32(std::bit_cast<uint32_t>(v)); }
-    void F64(double v) { U64(std::bit_cast<uint64_t>(v)); }
+    void F32(float v) { U32(BitCast<uint32_t>(v)); }
+    void F64(double v) { U64(BitCast<uint64_t>(v)); }
     void Text(const std::string& s) {
         std::size_t n = std::min(s.size(), kMaxText);
         U8(static_cast<uint32_t>(n));
@@ -61,8 +69,8 @@ public:
         uint64_t low = U32();
         return low | (static_cast<uint64_t>(U32()) << 32);
     }
-    float F32() { return std::bit_cast<float>(U32()); }
-    double F64() { return std::bit_cast<double>(U64()); }
+    float F32() { return BitCast<float>(U32()); }
+    double F64() { return BitCast<double>(U64()); }
     /// A finite float; a fault naming `what` otherwise.
     float Finite(const char* what) {
         std::size_t at = at_;
@@ -93,7 +101,7 @@ private:
 enum Coord : uint32_t { kSame = 0, kStep8 = 1, kStep16 = 2, kFloat = 3 };
 
 Coord CoordMode(float v, float before) {
-    if (std::bit_cast<uint32_t>(v) == std::bit_cast<uint32_t>(before)) return kSame;
+    if (BitCast<uint32_t>(v) == BitCast<uint32_t>(before)) return kSame;
     const float step = v - before;
     // Whole numbers both, and the step exact, so reading adds it back to the same float.
     // A negative zero would read back as a positive one.
@@ -246,7 +254,7 @@ std::string WriteReplay(const Replay& rp) {
     float seconds = 0;
     platform::Vec3 pointer;
     for (auto& f : rp.frames) {
-        const bool newSeconds = std::bit_cast<uint32_t>(f.seconds) != std::bit_cast<uint32_t>(seconds);
+        const bool newSeconds = BitCast<uint32_t>(f.seconds) != BitCast<uint32_t>(seconds);
         w.U8((newSeconds ? kNewSeconds : 0) | (f.events.empty() ? 0 : kHasEvents));
         if (newSeconds) w.F32(seconds = f.seconds);
         if (f.events.empty()) continue;

@@ -205,3 +205,28 @@ TEST(ReplayRecording, KeepsOnlyWhatTheGameSawUnderACover) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bug report's file: the last ended run, as it was recorded, under a dated name; before any
+// run, nothing is written and the log says so.
+TEST(ReplayRecording, ExportWritesTheLastRunAndLogsWhere) {
+    testkit::TestEngine t;
+    ASSERT_TRUE(t.Boot("EngineTestEmpty", {.quiet = true, .beforeBoot = {}}));
+    EXPECT_FALSE(engine::ExportLastRecording(*t.engine));
+    platform::StartRecording(0, 2, nullptr);
+    t.Frames(4);
+    platform::StopRecording({0, 0, 5, 9});
+    auto file = engine::ExportLastRecording(*t.engine);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->parent_path(), t.DataDir() / "replays");
+    EXPECT_EQ(file->filename().string().rfind("export-", 0), 0u);
+    std::string error;
+    auto back = engine::LoadReplay(*file, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(*back, *t.engine->recorder().Last());
+    const auto& lines = t.engine->log().Lines();
+    EXPECT_EQ(lines.back().text, "replay exported to " + file->string());
+}
+
+}  // namespace
