@@ -52,7 +52,16 @@ EM_JS(int, StorePrefs, (const char* key, const char* text), {
     try { localStorage.setItem(UTF8ToString(key), UTF8ToString(text)); return 1; } catch (e) { return 0; }
 });
 EM_JS(void, SyncDataFolder, (), {
-    FS.syncfs(false, function(err) { if (err) console.error('data folder not saved: ' + err); });
+    // One save at a time (a run's end writes two replay files): writes made during a save are
+    // saved by one more save after it.
+    if (Module.gleanerSyncing) { Module.gleanerSyncAgain = true; return; }
+    Module.gleanerSyncing = true;
+    const save = () => FS.syncfs(false, function(err) {
+        if (err) console.error('data folder not saved: ' + err);
+        if (Module.gleanerSyncAgain) { Module.gleanerSyncAgain = false; save(); }
+        else Module.gleanerSyncing = false;
+    });
+    save();
 });
 EM_JS(void, DownloadFile, (const char* name, const char* bytes, int size), {
     const blob = new Blob([HEAPU8.slice(bytes, bytes + size)], {type: 'application/octet-stream'});
