@@ -61,10 +61,15 @@ function(add_gleaner_web)
   file(GLOB web_app CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/web/*.cpp ${CMAKE_SOURCE_DIR}/src/app/FrontEnd.cpp)
   add_executable(gleaner ${web_backends} ${web_app})
   target_include_directories(gleaner PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  # The commit at configure time names the build in its recorded runs (the native build writes
+  # its version header at every build instead).
+  execute_process(COMMAND git -C ${CMAKE_SOURCE_DIR} describe --always --dirty --abbrev=12 --exclude=*
+                  OUTPUT_VARIABLE web_commit OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  target_compile_definitions(gleaner PRIVATE GLEANER_BUILD_VERSION="${PROJECT_VERSION}+${web_commit}")
   target_link_libraries(gleaner PRIVATE gleaner_all nlohmann_json::nlohmann_json PkgConfig::STB
                         PkgConfig::BULLET gleaner_warnings)
   target_link_options(gleaner PRIVATE -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
-    -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_gleaner_start,_gleaner_rect,_gleaner_position,_gleaner_ads
+    -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_gleaner_start,_gleaner_rect,_gleaner_position,_gleaner_ads,_gleaner_export_replay
     -lopenal -lidbfs.js
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=${GLEANER_LEVEL_FOLDER}"
     "--preload-file=${GLEANER_LEVEL_PACK}@/levels.pack")

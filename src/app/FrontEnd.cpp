@@ -43,6 +43,7 @@ engine::EngineConfig EngineConfigFor(const FrontEndSetup& setup) {
     config.screenHeight = setup.height;
     config.language = setup.language;
     config.seed = setup.seed;
+    config.buildVersion = kBuildVersion;
     config.logSink = LogSink(setup.log);
     return config;
 }

@@ -14,6 +14,17 @@
 
 namespace app {
 
+// The native binary's version header is written at every build; the tests have none.
+#if !defined(GLEANER_BUILD_VERSION) && __has_include("GleanerVersion.h")
+#include "GleanerVersion.h"
+#define GLEANER_BUILD_VERSION GLEANER_VERSION "+" GLEANER_COMMIT
+#endif
+#ifndef GLEANER_BUILD_VERSION
+#define GLEANER_BUILD_VERSION "dev"
+#endif
+/// The version and commit of this build (set by CMake): recordings of another build are refused.
+inline constexpr const char* kBuildVersion = GLEANER_BUILD_VERSION;
+
 /// The game's language name for a locale or language tag ("de_AT.UTF-8", "de-AT", "zh-Hant");
 /// "English" for a language the game has no text in.
 std::string LanguageName(std::string_view tag);

@@ -11,6 +11,7 @@
 #include "GleanerVersion.h"
 #include "app/desktop/Desktop.h"
 #include "app/headless/AutoplayRun.h"
+#include "app/headless/ReplayRun.h"
 #include "app/headless/Scenario.h"
 #include "app/headless/ScenarioRunner.h"
 #include "engine/files/DataFolder.h"
@@ -32,6 +33,7 @@ struct Options {
     std::string scene;
     std::string play;
     std::string screenW, screenH;
+    std::string replay;
     bool help = false;
     bool version = false;
 };
@@ -42,6 +44,7 @@ void Usage() {
         "       gleaner --headless --scenario FILE [--data-dir DIR]\n"
         "       gleaner --headless --autoplay [--difficulty D] [--levels A-B] [--mode stages] [--skill bot|human]\n"
         "       gleaner [--headless] --screenshot FILE --at SECONDS [--scene NAME | --play D-L] [--screen W H]\n"
+        "       gleaner [--headless] --replay FILE                play a recorded run back\n"
         "       gleaner --version                           version and commit");
 }
 
@@ -57,6 +60,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--scenario") { if (!value(o.scenario)) return false; }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--replay") { if (!value(o.replay)) return false; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
         else if (a == "--at") { if (!value(o.at)) return false; }
         else if (a == "--scene") { if (!value(o.scene)) return false; }
@@ -89,6 +93,7 @@ int RunScenario(const Options& o) {
     engine::ScratchFolder temp;  // a fresh data folder for each run
     app::RunnerOptions options;
     options.dataDir = o.dataDir.empty() ? temp.Path() : std::filesystem::path(o.dataDir);
+    options.scenarioDir = std::filesystem::path(o.scenario).parent_path();
     app::ScenarioRunner runner(options);
     int code = runner.Run(*scenario);
     std::printf("%s\n", runner.Message().c_str());
@@ -120,6 +125,7 @@ bool Desktop(const Options& o, app::DesktopOptions& d, std::string& error) {
     d.offscreen = o.headless;
     d.scene = o.scene;
     d.screenshot = o.screenshot;
+    d.replay = o.replay;
     if (!o.screenshot.empty()) {
         double at = 0;
         if (o.at.empty()) return error = "--screenshot needs --at SECONDS", false;
@@ -169,6 +175,14 @@ int RunAutoplay(const Options& o, app::AutoplayOptions a) {
     return app::RunAutoplay(a);
 }
 
+int RunReplay(const Options& o) {
+    engine::ScratchFolder temp;  // a replay never touches the player's records
+    app::ReplayOptions r;
+    r.file = o.replay;
+    r.dataDir = o.dataDir.empty() ? temp.Path() : std::filesystem::path(o.dataDir);
+    return app::RunReplay(r);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -192,6 +206,7 @@ int main(int argc, char** argv) {
     }
     if (o.headless && !o.scenario.empty()) return RunScenario(o);
     if (o.headless && o.autoplay) return RunAutoplay(o, a);
+    if (!o.replay.empty() && o.screenshot.empty()) return o.headless ? RunReplay(o) : app::RunDesktopReplay(d, o.replay);
     if (!o.screenshot.empty() || (!o.headless && !o.autoplay))
         return o.screenshot.empty() ? app::RunDesktop(d) : app::RunScreenshot(d);
     std::fprintf(stderr, "gleaner: %s\n", o.autoplay ? "--autoplay runs with --headless"

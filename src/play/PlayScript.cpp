@@ -17,6 +17,7 @@
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "play/PrefKeys.h"
+#include "play/RunReplays.h"
 #include "platform/render.h"
 #include "platform/scenes.h"
 #include "platform/ui.h"
@@ -137,6 +138,7 @@ void PlayScript::OnFirstFrame() {
     CurrentScore = 0;
     SetTimeStar();
     TaskStep = 1000;
+    runreplays::Begin(SelDiff, SelLevel, MastPlayerObj.Get());
 }
 
 void PlayScript::OnFrame() {
@@ -262,6 +264,8 @@ void PlayScript::RunTaskStep(bool waiting) {
             platform::Log("D Type Finsh");
             GameOverType = kOverWon;
             WriteRecord(SelDiff, SelLevel, StarCount, MakeCube::CardDefAmount - MakeCube::CardAmount);
+            runreplays::End(SelDiff, SelLevel,
+                            {true, StarCount, MakeCube::CardDefAmount - MakeCube::CardAmount, MakeCube::CardDefAmount});
             TaskCount = 0.2f;
             TaskStep = 10001;
             break;
@@ -285,6 +289,8 @@ void PlayScript::RunTaskStep(bool waiting) {
             break;
         case 20000:
             GameOverType = kOverLost;
+            runreplays::End(SelDiff, SelLevel,
+                            {false, 0, MakeCube::CardDefAmount - MakeCube::CardAmount, MakeCube::CardDefAmount});
             CountLevelEnd();
             TaskCount = 0.5f;
             TaskStep = 20001;

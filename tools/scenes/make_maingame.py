@@ -65,6 +65,15 @@ def carrier(follow_balls=True):
     return obj("MastForward", position=[17, 0, 0], children=[player, follow] if follow_balls else [player])
 
 
+def ghost():
+    # The best run's see-through collector; GhostScript places it, so it hangs from nothing.
+    return obj("Ghost", [{"type": "GhostScript"}], position=[17, 0, 0], children=[
+        obj("Body", [mesh("sphere", ["Ghost/GhostBody"])], position=[0, 0.9, 0], scale=[1.8, 1.8, 1.8]),
+        obj("Ring", [mesh("torus", ["Ghost/GhostRing"])], position=[0, 0.15, 0], rotation=[90, 0, 0],
+            scale=[3.2, 3.2, 0.5]),
+    ])
+
+
 def camera_rig(staged=False):
     if staged:
         # The zoom moves the camera along the pivot's back axis between 120 and 300 units, so the
@@ -118,6 +127,11 @@ def hud():
                 children=[obj("ToggerBackground", [stretch()],
                               children=[obj("Off", [stretch(), image("Ui/Play/btn_sound_off", raycast=True)]),
                                         obj("Checkmark", [stretch(), image("Ui/Play/btn_sound_on", raycast=True)])])])
+    ghost_switch = obj("GhostToggle", [rect((1, 1), (-100, -540), (130, 65)), {"type": "Toggle", "isOn": True,
+                       "graphic": "UiPanel/MenuPanel/Canvas/GhostToggle/On"}],
+                       children=[obj("Off", [stretch(), image("Ui/Play/toggle_off", raycast=True)]),
+                                 obj("On", [stretch(), image("Ui/Play/toggle_on", raycast=True)]),
+                                 obj("Label", [rect((0.5, 0), (0, -28), (160, 44)), text("Ghost", 34)])])
     editor = obj("Editor", [rect((0.5, 0), (0, 150), (1000, 200))], children=[
         obj("KinematicToggle", [rect((0.5, 0.5), (-360, 0), (200, 100)), {"type": "Toggle", "isOn": True,
                                  "graphic": "UiPanel/MenuPanel/Canvas/Editor/KinematicToggle/On"}],
@@ -143,6 +157,7 @@ def hud():
         obj("TextMessage", [rect(TOP, (0, -480), (760, 80)), text("", 44)]),
         obj("BonusImageOrg", [rect(TOP, (0, -580), (10, 10))]),
         sound,
+        ghost_switch,
         # The child is named "text" so that a tall screen lowers it only with its prompt.
         obj("StartFlag", [rect((0.5, 0.5), (0, -120), (720, 300)), image("Ui/Play/start_prompt")],
             children=[obj("text", [rect((0.5, 0.5), (0, -200), (720, 100)), text("Touch to start", 64)])]),
@@ -235,7 +250,7 @@ def scripts():
 
 def scene():
     return {
-        "objects": [scripts(), obj("MjMastObj"), carrier(), background(), tables(), camera_rig(), ui_panel()],
+        "objects": [scripts(), obj("MjMastObj"), carrier(), ghost(), background(), tables(), camera_rig(), ui_panel()],
         "settings": {"fog": {"color": [0.69, 0.73, 0.89, 0.1], "start": 90, "end": 420}},
     }
 
@@ -340,6 +355,8 @@ def main():
     root = assets_folder()
     write(root, "scenes/MainGameD.json", scene())
     write(root, "scenes/MainGame.json", staged_scene())
+    write(root, "Ghost/GhostBody.json", {"color": [0.85, 0.95, 1.0, 0.5]})
+    write(root, "Ghost/GhostRing.json", {"color": [0.3, 0.6, 1.0, 0.5]})
     for p in (100, 200, 300, 400, 500):
         write(root, "BonusScore/BonusAdd%d.json" % p, bonus(p))
     return 0

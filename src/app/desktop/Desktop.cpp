@@ -13,6 +13,8 @@
 
 #include "app/FrontEnd.h"
 #include "app/headless/AutoplayBot.h"
+#include "app/headless/AutoplayRun.h"
+#include "app/headless/ReplayRun.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/SdlAudio.h"
@@ -133,6 +135,11 @@ private:
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (e.key.repeat) break;
+                // F12 keeps the last run's replay for a bug report; the game never sees the key.
+                if (e.key.keysym.sym == SDLK_F12) {
+                    if (e.type == SDL_KEYDOWN) engine::ExportLastRecording(engine_);
+                    break;
+                }
                 if (auto k = KeyOf(e.key.keysym.sym)) {
                     if (e.type == SDL_KEYDOWN) input.KeyDown(*k);
                     else input.KeyUp(*k);
@@ -210,7 +217,67 @@ int RunDesktop(const DesktopOptions& o) {
     return 0;
 }
 
-int RunScreenshot(const DesktopOptions& o) {
+int RunDesktopReplay(const DesktopOptions& o, const std::string& file) {
+    std::string error;
+    auto replay = LoadPlayableReplay(file, error);
+    if (!replay) {
+        std::fprintf(stderr, "gleaner: %s\n", error.c_str());
+        return 2;
+    }
+    Window window;
+    // The run is drawn at the size it was played on, so that every drag means what it meant.
+    if (!window.Open(replay->screenWidth, replay->screenHeight, false, true, error)) {
+        std::fprintf(stderr, "gleaner: cannot open the game window: %s\n", error.c_str());
+        return 1;
+    }
+    engine::ScratchFolder scratch("gleaner-replay");  // a replay never touches the player's records
+    FrontEndSetup setup;
+    setup.dataDir = o.dataDir.empty() ? scratch.Path() : std::filesystem::path(o.dataDir);
+    setup.width = replay->screenWidth;
+    setup.height = replay->screenHeight;
+    setup.log = LogTo::Stderr;
+    engine::Engine engine(EngineConfigFor(setup));
+    if (auto* audio = engine.GetService<engine::AudioService>()) audio->SetOutput(engine::OpenSdlAudio());
+    if (!StartPlayback(engine, *replay)) return 1;
+    std::size_t next = 0;
+    bool told = false;
+    double due = Seconds();
+    for (;;) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            if (event.type == SDL_QUIT) return 0;
+        if (next < replay->frames.size()) {
+            const engine::ReplayFrame& f = replay->frames[next++];
+            due += f.seconds;
+            PlayFrame(engine, f);
+        } else {
+            due += 1.0 / 60.0;
+            engine.RunFrame(1.0f / 60.0f);
+            if (!told && LevelEndShown()) {
+                std::printf("%s\n", OutcomeLine(replay->difficulty, replay->level + 1, ReadLevelResult()).c_str());
+                std::fflush(stdout);
+                told = true;
+            }
+        }
+        window.Renderer().Render(engine, engine.screenWidth, engine.screenHeight);
+        window.Present();
+        if (double wait = due - Seconds(); wait > 0) SDL_Delay(static_cast<uint32_t>(wait * 1000));
+    }
+}
+
+int RunScreenshot(const DesktopOptions& given) {
+    DesktopOptions o = given;
+    std::optional<engine::Replay> replay;
+    if (!o.replay.empty()) {
+        std::string why;
+        if (!(replay = LoadPlayableReplay(o.replay, why))) {
+            std::fprintf(stderr, "gleaner: %s\n", why.c_str());
+            return 2;
+        }
+        // The run is drawn on the screen it was played on.
+        o.width = replay->screenWidth;
+        o.height = replay->screenHeight;
+    }
     if (o.width <= 0 || o.height <= 0 || o.width > 8192 || o.height > 8192) {
         std::fprintf(stderr, "gleaner: --screen %d %d is not a usable size\n", o.width, o.height);
         return 2;
@@ -233,9 +300,9 @@ int RunScreenshot(const DesktopOptions& o) {
     setup.height = o.height;
     setup.log = LogTo::Transcript;
     engine::Engine engine(EngineConfigFor(setup));
-    const bool play = o.playDifficulty >= 0;
+    const bool play = o.playDifficulty >= 0 && !replay;
     const std::string scene = play ? "MainGameD" : o.scene.empty() ? engine::Engine::kStartScene : o.scene;
-    if (!engine.Boot(scene)) {
+    if (replay ? !StartPlayback(engine, *replay) : !engine.Boot(scene)) {
         std::fprintf(stderr, "gleaner: no screenshot: the scene could not be loaded\n");
         return 1;
     }
@@ -247,8 +314,13 @@ int RunScreenshot(const DesktopOptions& o) {
     AutoplayBot bot;
     const int frames = static_cast<int>(std::lround(std::max(0.0f, o.at) * 60.0f));
     for (int i = 0; i < frames && !engine.quitRequested; ++i) {
-        if (play) bot.BeforeFrame(engine, 1.0f / 60.0f);
-        engine.RunFrame(1.0f / 60.0f);
+        // A recorded run's own frames first, then 1/60 s ones.
+        if (replay && static_cast<std::size_t>(i) < replay->frames.size()) {
+            PlayFrame(engine, replay->frames[static_cast<std::size_t>(i)]);
+        } else {
+            if (play) bot.BeforeFrame(engine, 1.0f / 60.0f);
+            engine.RunFrame(1.0f / 60.0f);
+        }
         if (!o.offscreen) {
             // Keep the window alive and showing while the game runs up to the moment.
             SDL_PumpEvents();

@@ -15,10 +15,14 @@ struct DesktopOptions {
     float at = 0;            ///< seconds of game time before the screenshot, in 1/60 s frames
     int playDifficulty = -1; ///< 0..2: the bot plays level `playLevel` (1..120) of it up to `at`
     int playLevel = 0;
+    std::string replay;      ///< a recorded run to play up to `at` (its frames count), instead of `scene`
 };
 
 /// Plays the game in a window until it quits or the window closes; the process exit status.
 int RunDesktop(const DesktopOptions& options);
+/// Shows the recorded run `file` in a window at the pace it was played, prints its outcome line
+/// and stays until the window closes; a damaged file or another build's is refused (exit 2).
+int RunDesktopReplay(const DesktopOptions& options, const std::string& file);
 /// Runs frames of 1/60 s to `at`, draws one and writes it as a PNG; the process exit status.
 int RunScreenshot(const DesktopOptions& options);
 

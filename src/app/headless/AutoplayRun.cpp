@@ -48,12 +48,7 @@ T Field(const char* cls, const char* name) {
     return t ? *t : T{};
 }
 
-struct Result {
-    bool won = false;
-    int stars = 0, taken = 0, total = 0;
-    float seconds = 0;
-    std::string note;  ///< why the level was not played, if it was not
-};
+using Result = LevelResult;
 
 // One game played the way a person plays it: frames at a fixed rate, presses on buttons.
 class Road {
@@ -157,17 +152,8 @@ public:
 
     /// Lets the bot play the level of the play scene, then leaves through Exit to the grid.
     Result Play() {
-        Result r;
-        for (float t = 0; t < options_.maxSeconds; t += kFrame) {
-            int over = StaticInt("PlayScript", "GameOverType");
-            if (over == PlayScript::kOverWonShown || over == PlayScript::kOverLostShown) break;
-            PlayFrame();
-        }
-        r.total = StaticInt("MakeCube", "CardDefAmount");
-        r.taken = r.total - StaticInt("MakeCube", "CardAmount");
-        r.won = StaticInt("PlayScript", "GameOverType") == PlayScript::kOverWonShown;
-        r.stars = r.won ? Field<int>("PlayScript", "StarCount") : 0;
-        r.seconds = Field<float>("PlayScript", "CurrentRunTime");
+        for (float t = 0; t < options_.maxSeconds && !LevelEndShown(); t += kFrame) PlayFrame();
+        Result r = ReadLevelResult();
         if (!Leave()) r.note = "no way back to the grid";
         return r;
     }
@@ -250,6 +236,29 @@ int RunStagedAutoplay(const AutoplayOptions& o) {
 
 }  // namespace
 
+bool LevelEndShown() {
+    int over = StaticInt("PlayScript", "GameOverType");
+    return over == PlayScript::kOverWonShown || over == PlayScript::kOverLostShown;
+}
+
+LevelResult ReadLevelResult() {
+    LevelResult r;
+    r.total = StaticInt("MakeCube", "CardDefAmount");
+    r.taken = r.total - StaticInt("MakeCube", "CardAmount");
+    r.won = StaticInt("PlayScript", "GameOverType") == PlayScript::kOverWonShown;
+    r.stars = r.won ? Field<int>("PlayScript", "StarCount") : 0;
+    r.seconds = Field<float>("PlayScript", "CurrentRunTime");
+    return r;
+}
+
+std::string OutcomeLine(int difficulty, int level, const LevelResult& r) {
+    char line[256];
+    std::snprintf(line, sizeof line, "autoplay level %d-%d: %s, stars %d, taken %d/%d, game seconds %.1f%s", difficulty,
+                  level, r.won ? "won" : "lost", r.stars, r.taken, r.total, r.seconds,
+                  r.note.empty() ? "" : (" (" + r.note + ")").c_str());
+    return line;
+}
+
 int RunAutoplay(const AutoplayOptions& o) {
     if (o.stages) return RunStagedAutoplay(o);
     Road road(o);
@@ -271,9 +280,7 @@ int RunAutoplay(const AutoplayOptions& o) {
         if (r.won) ++won;
         ++stars[static_cast<std::size_t>(r.stars < 0 || r.stars > 3 ? 0 : r.stars)];
         seconds += r.seconds;
-        std::printf("autoplay level %d-%d: %s, stars %d, taken %d/%d, game seconds %.1f%s\n", o.difficulty, level,
-                    r.won ? "won" : "lost", r.stars, r.taken, r.total, r.seconds,
-                    r.note.empty() ? "" : (" (" + r.note + ")").c_str());
+        std::printf("%s\n", OutcomeLine(o.difficulty, level, r).c_str());
         std::fflush(stdout);
     }
     std::printf("autoplay summary: won %d/%d, stars 3:%d 2:%d 1:%d 0:%d, game seconds %.1f\n", won, played, stars[3],

@@ -16,6 +16,7 @@ struct ScenarioCommandTable {
         {"resource", "W T", Anytime, &R::Resource},
         {"dt", "N", Anytime, &R::Dt},
         {"boot", "W?", Anytime, &R::Boot},
+        {"replay", "T", Anytime, &R::Replay},
         {"repeat", "C B", Anytime, &R::Repeat},
         {"frames", "I", Booted, &R::RunFrames},
         {"seconds", "N", Booted, &R::Seconds},

@@ -7,6 +7,7 @@
 
 #include "app/FrontEnd.h"
 #include "app/headless/AutoplayBot.h"
+#include "app/headless/ReplayRun.h"
 #include "app/headless/ScenarioLookup.h"
 #include "engine/ads/AdNetwork.h"
 #include "engine/app/Engine.h"
@@ -134,12 +135,12 @@ Outcome ScenarioRunner::Dt(const ScenarioLine& line) {
     return Outcome::Ok;
 }
 
-Outcome ScenarioRunner::Boot(const ScenarioLine& line) {
-    if (engine_) return Unrunnable(line, "the game has booted already");
+void ScenarioRunner::MakeEngine(int width, int height) {
+    engine_.reset();  // the old one saves its preferences first
     FrontEndSetup setup;
     setup.dataDir = options_.dataDir;
-    setup.width = screenW_;
-    setup.height = screenH_;
+    setup.width = width;
+    setup.height = height;
     setup.language = language_;
     setup.seed = seed_;
     setup.log = options_.echoLog ? LogTo::Transcript : LogTo::Nowhere;
@@ -151,8 +152,34 @@ Outcome ScenarioRunner::Boot(const ScenarioLine& line) {
         if (adsLatency_) ads->latency = *adsLatency_;
     }
     if (clock_) engine_->SetLocalTime(*clock_);
+}
+
+Outcome ScenarioRunner::Boot(const ScenarioLine& line) {
+    if (engine_) return Unrunnable(line, "the game has booted already");
+    MakeEngine(screenW_, screenH_);
     std::string scene = line.words.empty() ? engine::Engine::kStartScene : line.words[0];
     if (!engine_->Boot(scene)) return Unrunnable(line, "scene '" + scene + "' cannot be loaded");
+    return Outcome::Ok;
+}
+
+Outcome ScenarioRunner::Replay(const ScenarioLine& line) {
+    // A relative name is a recording of this run's data folder first (one the scenario made),
+    // else a file beside the scenario (one a player sent).
+    std::filesystem::path file = line.text;
+    if (file.is_relative()) {
+        std::error_code ec;
+        std::filesystem::path kept = options_.dataDir / engine::kReplayFolder / file;
+        file = std::filesystem::exists(kept, ec) ? kept : options_.scenarioDir / file;
+    }
+    std::string error;
+    auto replay = LoadPlayableReplay(file, error);
+    if (!replay) return Unrunnable(line, error);
+    autoplay_.reset();
+    afterNextFrame_.clear();
+    MakeEngine(replay->screenWidth, replay->screenHeight);
+    markIndex_ = 0;
+    if (!StartPlayback(*engine_, *replay)) return Unrunnable(line, "scene '" + replay->scene + "' cannot be loaded");
+    for (const engine::ReplayFrame& f : replay->frames) PlayFrame(*engine_, f);
     return Outcome::Ok;
 }
 

@@ -27,6 +27,7 @@ class AutoplayBot;
 struct RunnerOptions {
     std::filesystem::path dataDir;  ///< where the game keeps its files for this run
     bool echoLog = true;            ///< print the log as it runs
+    std::filesystem::path scenarioDir;  ///< where a replay named by a relative path is looked for after the data folder
 };
 
 class ScenarioRunner {
@@ -47,6 +48,8 @@ private:
     Outcome Step(const ScenarioLine& line);
     Outcome Fail(const ScenarioLine& line, const std::string& what);
     Outcome Unrunnable(const ScenarioLine& line, const std::string& why);
+    /// A fresh engine on the data folder with the settings gathered so far, at `width` x `height`.
+    void MakeEngine(int width, int height);
     void Frame();
     void Frames(int count);
     void PressUntilNextFrame(float x, float y);
@@ -63,6 +66,7 @@ private:
     Outcome Resource(const ScenarioLine& line);
     Outcome Dt(const ScenarioLine& line);
     Outcome Boot(const ScenarioLine& line);
+    Outcome Replay(const ScenarioLine& line);
     Outcome Repeat(const ScenarioLine& line);
     // What a player does, once the game runs.
     Outcome RunFrames(const ScenarioLine& line);

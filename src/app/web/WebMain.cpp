@@ -52,8 +52,28 @@ EM_JS(int, StorePrefs, (const char* key, const char* text), {
     try { localStorage.setItem(UTF8ToString(key), UTF8ToString(text)); return 1; } catch (e) { return 0; }
 });
 EM_JS(void, SyncDataFolder, (), {
-    FS.syncfs(false, function(err) { if (err) console.error('data folder not saved: ' + err); });
+    // One save at a time (a run's end writes two replay files): writes made during a save are
+    // saved by one more save after it.
+    if (Module.gleanerSyncing) { Module.gleanerSyncAgain = true; return; }
+    Module.gleanerSyncing = true;
+    const save = () => FS.syncfs(false, function(err) {
+        if (err) console.error('data folder not saved: ' + err);
+        if (Module.gleanerSyncAgain) { Module.gleanerSyncAgain = false; save(); }
+        else Module.gleanerSyncing = false;
+    });
+    save();
 });
+EM_JS(void, DownloadFile, (const char* name, const char* bytes, int size), {
+    const blob = new Blob([HEAPU8.slice(bytes, bytes + size)], {type: 'application/octet-stream'});
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = UTF8ToString(name);
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 1000);
+});
+
 EM_JS(void, ShowQuitScreen, (), {
     if (window.gleanerQuit) window.gleanerQuit();
 });
@@ -223,6 +243,13 @@ public:
         std::snprintf(text, sizeof text, "%.3f %.3f %.3f", p.x, p.y, p.z);
         return text;
     }
+    /// Keeps the last run's replay in the data folder and hands it to the browser as a download.
+    void ExportReplay() {
+        if (!engine_) return;
+        auto file = engine::ExportLastRecording(*engine_);
+        auto bytes = file ? engine::ReadWholeFile(*file) : std::nullopt;
+        if (bytes) DownloadFile(file->filename().c_str(), bytes->data(), static_cast<int>(bytes->size()));
+    }
 
 private:
     // One console line when a level ends, for players' bug reports and the browser test.
@@ -388,6 +415,11 @@ EMSCRIPTEN_KEEPALIVE const char* gleaner_rect(const char* path) {
 EMSCRIPTEN_KEEPALIVE const char* gleaner_ads() {
     gAnswer = gGame ? gGame->AdsOnScreen() : "";
     return gAnswer.c_str();
+}
+
+/// Downloads the last run's replay as a file, for a bug report (the page's "Save last replay").
+EMSCRIPTEN_KEEPALIVE void gleaner_export_replay() {
+    if (gGame) gGame->ExportReplay();
 }
 
 /// For the browser test: the world position of an object by path ("x y z").

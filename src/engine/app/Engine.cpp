@@ -137,11 +137,32 @@ std::optional<platform::DateTime> Engine::LocalTime() const {
     return localTime_->Plus(timeSinceStart - localTimeSetAt_);
 }
 
+uint32_t Engine::TakeRecordingSeed() {
+    if (recordingSeed_) {
+        uint32_t seed = *recordingSeed_;
+        recordingSeed_.reset();
+        return seed;
+    }
+    // Any value serves as long as the recording keeps it; vary it from run to run.
+    return config_.seed ^ (++recordingCount_ * 2654435761u) ^ static_cast<uint32_t>(frameCount);
+}
+
+void Engine::SetClock(double sinceStart, double accumulator, float scale) {
+    timeSinceStart = sinceStart;
+    fixedAccumulator_ = accumulator;
+    timeScale = scale;
+}
+
 void Engine::RunFrame(float realSeconds) {
     MakeCurrent();
+    Replay clock;
+    clock.startTime = timeSinceStart;
+    clock.accumulator = fixedAccumulator_;
+    clock.timeScale = timeScale;
     deltaTime = std::max(0.0f, realSeconds) * timeScale;
     timeSinceStart += deltaTime;
     input_.BeginFrame();
+    recorder_.FrameBegun(realSeconds, input_.AppliedThisFrame(), clock);
     for (auto& s : services_) s->BeginFrame();
     world_->RunFirstFrames();
 
@@ -165,6 +186,7 @@ void Engine::RunFrame(float realSeconds) {
     world_->RunHook(platform::kHookAfterFrame);
     for (auto& s : services_) s->BeginGui();
     world_->RunHook(platform::kHookGui);
+    recorder_.FrameEnded();
 
     world_->ProcessRemovals(timeSinceStart);
     if (!pendingScene_.empty()) {

@@ -17,6 +17,7 @@
 #include "engine/input/InputState.h"
 #include "engine/log/LogBook.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/replay/Recorder.h"
 #include "engine/resources/ResourceStore.h"
 #include "platform/clock.h"
 
@@ -34,6 +35,7 @@ struct EngineConfig {
     uint32_t seed = 12345;
     /// Seconds of game time per physics step; the game runs on the default, benchmarks may not.
     float fixedStep = kGameFixedStep;
+    std::string buildVersion = "dev";  ///< kept in recordings; a replay needs the same build
     std::function<void(const LogLine&)> logSink;
 };
 
@@ -82,6 +84,13 @@ public:
     DataFolder& dataFolder() { return dataFolder_; }
     Random& random() { return random_; }
     SceneData& sceneData() { return *sceneData_; }
+    Recorder& recorder() { return recorder_; }
+    const std::string& BuildVersion() const { return config_.buildVersion; }
+    /// The seed for the next recording: the one set for a replay, else a fresh one.
+    uint32_t TakeRecordingSeed();
+    void SetRecordingSeed(uint32_t seed) { recordingSeed_ = seed; }
+    /// Puts the clock where a recording's first frame found it (after Boot, before the first frame).
+    void SetClock(double sinceStart, double accumulator, float scale);
 
     float deltaTime = 0;
     double timeSinceStart = 0;
@@ -111,6 +120,9 @@ private:
     std::unique_ptr<SceneData> sceneData_;
     std::vector<std::unique_ptr<Service>> services_;
     double fixedAccumulator_ = 0;
+    Recorder recorder_;
+    std::optional<uint32_t> recordingSeed_;
+    uint32_t recordingCount_ = 0;
     std::string activeScene_;
     std::string pendingScene_;
     std::optional<platform::DateTime> localTime_;

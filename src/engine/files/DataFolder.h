@@ -44,6 +44,8 @@ std::filesystem::path WritableDataFolder(const std::filesystem::path& wanted, co
 
 /// The preference store's file in the data folder; game files may not use the name.
 inline constexpr const char* kPrefsFile = "prefs.txt";
+/// The folder of the data folder where recordings of runs are kept.
+inline constexpr const char* kReplayFolder = "replays";
 
 class DataFolder {
 public:

@@ -59,42 +59,52 @@ void InputState::BeginFrame() {
             t.deltaPosition = {};
         }
     // What was held when a full-screen cover came up is let go without a release the game sees.
+    applied_.clear();
     if (shield_ && shield_->CoversAll()) {
-        held_.fill(false);
-        keyHeld_.fill(false);
-        touches_.clear();
+        applied_.push_back({Event::LetGo, 0, {}, {}, {}});
+        Apply(applied_.back());
     }
     for (auto& e : queue_) {
         if (shield_ && Shielded(e)) continue;
-        switch (e.kind) {
-            case Event::Down:
-                if (!Valid(e.button)) break;
-                pointer_ = e.at;
-                down_[e.button] = true;
-                held_[e.button] = true;
-                break;
-            case Event::Move: pointer_ = e.at; break;
-            case Event::Up:
-                if (!Valid(e.button)) break;
-                pointer_ = e.at;
-                up_[e.button] = true;
-                held_[e.button] = false;
-                break;
-            case Event::Touches: ApplyTouches(e.touches); break;
-            case Event::KeyDown:
-                if (!keyHeld_[Index(e.key)]) {
-                    keyDown_[Index(e.key)] = true;
-                    keyEvents_.push_back(e.key);
-                }
-                keyHeld_[Index(e.key)] = true;
-                break;
-            case Event::KeyUp:
-                keyUp_[Index(e.key)] = true;
-                keyHeld_[Index(e.key)] = false;
-                break;
-        }
+        applied_.push_back(e);
+        Apply(e);
     }
     queue_.clear();
+}
+
+void InputState::Apply(const Event& e) {
+    switch (e.kind) {
+        case Event::Down:
+            if (!Valid(e.button)) break;
+            pointer_ = e.at;
+            down_[e.button] = true;
+            held_[e.button] = true;
+            break;
+        case Event::Move: pointer_ = e.at; break;
+        case Event::Up:
+            if (!Valid(e.button)) break;
+            pointer_ = e.at;
+            up_[e.button] = true;
+            held_[e.button] = false;
+            break;
+        case Event::Touches: ApplyTouches(e.touches); break;
+        case Event::KeyDown:
+            if (!keyHeld_[Index(e.key)]) {
+                keyDown_[Index(e.key)] = true;
+                keyEvents_.push_back(e.key);
+            }
+            keyHeld_[Index(e.key)] = true;
+            break;
+        case Event::KeyUp:
+            keyUp_[Index(e.key)] = true;
+            keyHeld_[Index(e.key)] = false;
+            break;
+        case Event::LetGo:
+            held_.fill(false);
+            keyHeld_.fill(false);
+            touches_.clear();
+            break;
+    }
 }
 
 bool InputState::Shielded(const Event& e) {
@@ -131,6 +141,7 @@ bool InputState::Shielded(const Event& e) {
             return all;
         case Event::KeyDown:
         case Event::KeyUp: return all;
+        case Event::LetGo: return false;
     }
     return false;
 }

@@ -22,6 +22,18 @@ public:
     virtual void Release(const platform::Vec3& at) = 0;
 };
 
+/// One front-end event as the input state queues it; a frame's applied events are what a
+/// recording keeps and a replay queues again. LetGo is what a full-screen cover does: nothing
+/// stays held.
+struct InputEvent {
+    enum Kind : unsigned char { Down, Move, Up, Touches, KeyDown, KeyUp, LetGo } kind = Move;
+    int button = 0;
+    platform::Vec3 at;
+    std::vector<platform::Vec3> touches;
+    platform::Key key = platform::Key::Up;
+    bool operator==(const InputEvent&) const = default;
+};
+
 class InputState {
 public:
     static constexpr int kButtons = 3;
@@ -35,11 +47,14 @@ public:
     void SetTouches(const std::vector<platform::Vec3>& points);
     void KeyDown(platform::Key key);
     void KeyUp(platform::Key key);
+    void Queue(InputEvent event) { queue_.push_back(std::move(event)); }
 
     /// Applies the queued events; clears the went-down / released flags of the last frame.
     void BeginFrame();
     /// Keys that went down in this frame, in order (the GUI pass hands them on as key events).
     const std::vector<platform::Key>& KeyEventsThisFrame() const { return keyEvents_; }
+    /// The events BeginFrame applied in this frame, in order: what the game saw, not what a shield took.
+    const std::vector<InputEvent>& AppliedThisFrame() const { return applied_; }
 
     bool ButtonDown(int b) const { return Valid(b) && down_[b]; }
     bool ButtonUp(int b) const { return Valid(b) && up_[b]; }
@@ -56,20 +71,16 @@ public:
     void SetShield(InputShield* shield) { shield_ = shield; }
 
 private:
-    struct Event {
-        enum Kind { Down, Move, Up, Touches, KeyDown, KeyUp } kind;
-        int button = 0;
-        platform::Vec3 at;
-        std::vector<platform::Vec3> touches;
-        platform::Key key = platform::Key::Up;
-    };
+    using Event = InputEvent;
     static bool Valid(int b) { return b >= 0 && b < kButtons; }
     static int Index(platform::Key k) { return static_cast<int>(k); }
     void ApplyTouches(const std::vector<platform::Vec3>& points);
+    void Apply(const Event& e);
     /// Whether the shield takes `e` (the game then never sees it).
     bool Shielded(const Event& e);
 
     std::vector<Event> queue_;
+    std::vector<Event> applied_;
     std::array<bool, kButtons> down_{}, up_{}, held_{};
     platform::Vec3 pointer_, lastPointer_;
     std::vector<platform::Touch> touches_;

@@ -1,0 +1,35 @@
+#pragma once
+// Playing a recorded run back through the real play scene: the file is checked in full and
+// refused whole when it is damaged or from another build; then the engine is put where the run
+// started (scene, selection, clock, random seed) and fed the run's frames one by one.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/app/Engine.h"
+#include "engine/replay/ReplayFile.h"
+
+namespace app {
+
+/// The replay at `path` if this build can play it; none with `error` (one line naming the file).
+std::optional<engine::Replay> LoadPlayableReplay(const std::filesystem::path& path, std::string& error);
+
+/// Boots `game` (made with the replay's screen size) where the run started; false when the scene
+/// cannot be loaded.
+bool StartPlayback(engine::Engine& game, const engine::Replay& replay);
+/// Queues frame `frame`'s input and runs it.
+void PlayFrame(engine::Engine& game, const engine::ReplayFrame& frame);
+/// The first track point where the replayed run left the recorded one, or none when they agree.
+std::optional<std::size_t> TrackDifference(const engine::Replay& recorded, const engine::Replay& replayed);
+
+struct ReplayOptions {
+    std::filesystem::path file;
+    std::filesystem::path dataDir;  ///< where the replayed run may write; never the player's records
+};
+
+/// Plays the file headless and prints the autoplay's outcome line and whether the track agreed:
+/// 0 played the same, 1 the run went another way, 2 refused.
+int RunReplay(const ReplayOptions& options);
+
+}  // namespace app

@@ -1,0 +1,232 @@
+// The replay file: what is written reads back the same, and a file that is cut, padded, foreign,
+// of another format or out of range is refused with what is wrong, never half read.
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "engine/replay/ReplayFile.h"
+#include "platform/log.h"
+#include "platform/replay.h"
+#include "support/TestEngine.h"
+
+namespace {
+
+using engine::InputEvent;
+using engine::Replay;
+
+Replay Sample() {
+    Replay r;
+    r.build = "gleaner-test";
+    r.scene = "MainGameD";
+    r.difficulty = 2;
+    r.level = 119;
+    r.seed = 0xdeadbeef;
+    r.screenWidth = 1170;
+    r.screenHeight = 2532;
+    r.startTime = 12.345678901234;
+    r.accumulator = 0.0123;
+    r.timeScale = 1;
+    r.outcome = {1, 3, 41, 44, -7};
+    r.trackEvery = 10;
+    r.track = {{17, 0, 0}, {16.5f, 0, 1.4f}, {-3, 0.25f, 300}};
+    InputEvent down{InputEvent::Down, 0, {540, 960, 0}, {}, platform::Key::Up};
+    InputEvent move{InputEvent::Move, 0, {541.5f, 900.25f, 0}, {}, platform::Key::Up};
+    // Whole pixels a byte, two bytes or a float's width apart, and a negative zero.
+    InputEvent near{InputEvent::Move, 0, {-3, 900, 0}, {}, platform::Key::Up};
+    InputEvent far{InputEvent::Move, 0, {-3000, -0.0f, 0}, {}, platform::Key::Up};
+    InputEvent wide{InputEvent::Down, 1, {90000, 5, 0}, {}, platform::Key::Up};
+    InputEvent up{InputEvent::Up, 2, {1, 2, 0}, {}, platform::Key::Up};
+    InputEvent touches{InputEvent::Touches, 0, {}, {{10, 20, 0}, {30, 40, 0}}, platform::Key::Up};
+    InputEvent noTouches{InputEvent::Touches, 0, {}, {}, platform::Key::Up};
+    InputEvent key{InputEvent::KeyDown, 0, {}, {}, platform::Key::Escape};
+    InputEvent keyUp{InputEvent::KeyUp, 0, {}, {}, platform::Key::Q};
+    InputEvent letGo{InputEvent::LetGo, 0, {}, {}, platform::Key::Up};
+    r.frames = {{1.0f / 60, {}}, {1.0f / 60, {down}}, {0.0171f, {move, move, near, far, wide}}, {0.0171f, {}},
+                {0, {up, touches, noTouches}}, {0.5f, {letGo, key, keyUp}}, {0.5f, {}}};
+    return r;
+}
+
+std::optional<Replay> Read(const std::string& bytes, std::string& error) { return engine::ReadReplay(bytes, error); }
+
+TEST(ReplayFile, RoundTripsEveryFieldAndEventKind) {
+    const Replay r = Sample();
+    std::string error;
+    auto back = Read(engine::WriteReplay(r), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(*back, r);
+}
+
+TEST(ReplayFile, RepeatedFrameTimesCostOneByteAFrame) {
+    // Headless and steady frames: a minute of idle frames stays well under a few kilobytes.
+    Replay r = Sample();
+    r.frames.assign(3600, {1.0f / 60, {}});
+    const std::size_t idle = engine::WriteReplay(r).size();
+    r.frames.assign(1, {1.0f / 60, {}});
+    EXPECT_EQ(idle - engine::WriteReplay(r).size(), 3599u);
+}
+
+TEST(ReplayFile, EveryCutIsRefusedAsTruncated) {
+    const std::string bytes = engine::WriteReplay(Sample());
+    for (std::size_t n = 0; n < bytes.size(); ++n) {
+        std::string error;
+        EXPECT_FALSE(Read(bytes.substr(0, n), error)) << "cut at " << n;
+        if (n >= 4) EXPECT_NE(error.find("truncated"), std::string::npos) << "cut at " << n << ": " << error;
+        else EXPECT_EQ(error, "not a replay file");
+    }
+}
+
+TEST(ReplayFile, RefusesForeignOversizedPaddedAndOtherFormats) {
+    const std::string good = engine::WriteReplay(Sample());
+    std::string otherFormat = good;
+    otherFormat[4] = 2;
+    std::string oversized = good;
+    oversized.resize(Replay::kMaxBytes + 1, '\0');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"picture", std::string("\x89PNG\r\n\x1a\n", 8) + good, "not a replay file"},
+        {"text", "GNR\nthis is a note", "not a replay file"},
+        {"empty", "", "not a replay file"},
+        {"other format", otherFormat, "replay format 2, this build reads format 1"},
+        {"oversized", oversized, "oversized: 4194305 bytes, at most 4194304"},
+        {"padded", good + "x", "trailing bytes after the last frame"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Read(c.bytes, error)) << c.name;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+TEST(ReplayFile, RefusesValuesOutOfRange) {
+    struct Case {
+        const char* name;
+        void (*spoil)(Replay&);
+        const char* says;
+    } cases[] = {
+        {"no screen", [](Replay& r) { r.screenWidth = 0; }, "screen size 0"},
+        {"key", [](Replay& r) { r.frames[5].events[1].key = static_cast<platform::Key>(8); }, "key 8 in frame 5"},
+        {"button", [](Replay& r) { r.frames[1].events[0].button = 3; }, "pointer button 3 in frame 1"},
+        {"kind", [](Replay& r) { r.frames[2].events[1].kind = static_cast<InputEvent::Kind>(7); },
+         "unknown event kind 7 in frame 2"},
+        {"frame time", [](Replay& r) { r.frames[3].seconds = -0.5f; }, "negative frame time in frame 3"},
+        {"nan pointer", [](Replay& r) { r.frames[2].events[0].at.x = std::numeric_limits<float>::infinity(); },
+         "pointer x"},
+        {"nan track", [](Replay& r) { r.track[1].z = std::numeric_limits<float>::quiet_NaN(); }, "track z"},
+        {"clock", [](Replay& r) { r.accumulator = -1; }, "clock values out of range"},
+    };
+    for (const Case& c : cases) {
+        Replay r = Sample();
+        c.spoil(r);
+        std::string error;
+        EXPECT_FALSE(Read(engine::WriteReplay(r), error)) << c.name;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+// A recording through the platform: started in a frame, kept as the frames' inputs, stored in
+// the replays folder, read back; a damaged stored file reads as none with one line naming it.
+TEST(ReplayRecording, KeepsFramesFromItsStartAndStoresThemAtomically) {
+    testkit::TestEngine t;
+    ASSERT_TRUE(t.Boot("EngineTestEmpty", {.quiet = true, .beforeBoot = {}}));
+    t.Frames(3);
+    t.engine->input().PointerDown(0, 100, 200);
+    t.Frames(1, 0.25f);
+    platform::StartRecording(1, 7, nullptr);  // this frame, with its press, is frame 0
+    t.engine->input().PointerUp(0, 110, 190);
+    t.Frames(2, 0.5f);
+    ASSERT_TRUE(platform::StopRecording({1, 2, 3, 4}));
+    EXPECT_FALSE(platform::StopRecording({}));
+    ASSERT_TRUE(platform::SaveRecording("1-8-best.gnr"));
+    const auto path = t.DataDir() / "replays" / "1-8-best.gnr";
+    std::string error;
+    auto stored = engine::LoadReplay(path, error);
+    ASSERT_TRUE(stored) << error;
+    ASSERT_EQ(stored->frames.size(), 3u);
+    EXPECT_EQ(stored->frames[0].seconds, 0.25f);
+    ASSERT_EQ(stored->frames[0].events.size(), 1u);
+    EXPECT_EQ(stored->frames[0].events[0].kind, InputEvent::Down);
+    EXPECT_EQ(stored->frames[1].events[0].kind, InputEvent::Up);
+    EXPECT_TRUE(stored->frames[2].events.empty());
+    EXPECT_EQ(stored->difficulty, 1);
+    EXPECT_EQ(stored->level, 7);
+    EXPECT_EQ(stored->scene, "EngineTestEmpty");
+    EXPECT_NEAR(stored->startTime, 3.0 / 60.0, 1e-6);  // the clock before frame 0
+    EXPECT_EQ(platform::StoredOutcome("1-8-best.gnr"), (std::vector<int32_t>{1, 2, 3, 4}));
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
+
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+    EXPECT_FALSE(platform::StoredOutcome("1-8-best.gnr"));
+    auto errors = t.Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("1-8-best.gnr refused: truncated at byte"), std::string::npos) << errors[0];
+    EXPECT_FALSE(platform::StoredOutcome("none.gnr"));
+    EXPECT_FALSE(platform::SaveRecording("../escape.gnr"));
+}
+
+}  // namespace
+
+namespace {
+
+// What a recording keeps is what the game saw: presses a full-screen cover took are left out,
+// and its letting go of what was held is kept, so a replay without the cover sees the same.
+struct CoverAll : engine::InputShield {
+    bool CoversAll() const override { return true; }
+    bool Covers(const platform::Vec3&) const override { return true; }
+    void Press(const platform::Vec3&) override {}
+    void Release(const platform::Vec3&) override {}
+};
+
+TEST(ReplayRecording, KeepsOnlyWhatTheGameSawUnderACover) {
+    engine::InputState input;
+    input.PointerDown(0, 5, 5);
+    input.BeginFrame();
+    CoverAll cover;
+    input.SetShield(&cover);
+    input.PointerMove(9, 9);
+    input.KeyDown(platform::Key::Q);
+    input.BeginFrame();
+    ASSERT_EQ(input.AppliedThisFrame().size(), 1u);
+    EXPECT_EQ(input.AppliedThisFrame()[0].kind, InputEvent::LetGo);
+    EXPECT_FALSE(input.ButtonHeld(0));
+
+    engine::InputState replayed;
+    replayed.PointerDown(0, 5, 5);
+    replayed.BeginFrame();
+    replayed.Queue(input.AppliedThisFrame()[0]);
+    replayed.BeginFrame();
+    EXPECT_FALSE(replayed.ButtonHeld(0));
+    EXPECT_EQ(replayed.Pointer(), input.Pointer());
+}
+
+}  // namespace
+
+namespace {
+
+// A bug report's file: the last ended run, as it was recorded, under a dated name; before any
+// run, nothing is written and the log says so.
+TEST(ReplayRecording, ExportWritesTheLastRunAndLogsWhere) {
+    testkit::TestEngine t;
+    ASSERT_TRUE(t.Boot("EngineTestEmpty", {.quiet = true, .beforeBoot = {}}));
+    EXPECT_FALSE(engine::ExportLastRecording(*t.engine));
+    platform::StartRecording(0, 2, nullptr);
+    t.Frames(4);
+    platform::StopRecording({0, 0, 5, 9});
+    auto file = engine::ExportLastRecording(*t.engine);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->parent_path(), t.DataDir() / "replays");
+    EXPECT_EQ(file->filename().string().rfind("export-", 0), 0u);
+    std::string error;
+    auto back = engine::LoadReplay(*file, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(*back, *t.engine->recorder().Last());
+    const auto& lines = t.engine->log().Lines();
+    EXPECT_EQ(lines.back().text, "replay exported to " + file->string());
+}
+
+}  // namespace
