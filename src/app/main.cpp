@@ -30,6 +30,7 @@ struct Options {
     std::string screenshot;
     std::string at;
     std::string scene;
+    std::string play;
     std::string screenW, screenH;
     bool help = false;
     bool version = false;
@@ -40,7 +41,7 @@ void Usage() {
         "usage: gleaner [--data-dir DIR]                      play in a window\n"
         "       gleaner --headless --scenario FILE [--data-dir DIR]\n"
         "       gleaner --headless --autoplay [--difficulty D] [--levels A-B] [--mode stages]\n"
-        "       gleaner [--headless] --screenshot FILE --at SECONDS [--scene NAME] [--screen W H]\n"
+        "       gleaner [--headless] --screenshot FILE --at SECONDS [--scene NAME | --play D-L] [--screen W H]\n"
         "       gleaner --version                           version and commit");
 }
 
@@ -59,6 +60,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
         else if (a == "--at") { if (!value(o.at)) return false; }
         else if (a == "--scene") { if (!value(o.scene)) return false; }
+        else if (a == "--play") { if (!value(o.play)) return false; }
         else if (a == "--difficulty") { if (!value(o.difficulty)) return false; }
         else if (a == "--levels") { if (!value(o.levels)) return false; }
         else if (a == "--mode") { if (!value(o.mode)) return false; }
@@ -122,6 +124,16 @@ bool Desktop(const Options& o, app::DesktopOptions& d, std::string& error) {
         if (o.at.empty()) return error = "--screenshot needs --at SECONDS", false;
         if (!ReadNumber("--at", o.at, 0, kMaxShotSeconds, at, error)) return false;
         d.at = static_cast<float>(at);
+    }
+    if (!o.play.empty()) {
+        // "D-L": difficulty 0 to 2, level number 1 to 120.
+        int diff = -1, level = 0;
+        char rest = 0;
+        if (std::sscanf(o.play.c_str(), "%d-%d%c", &diff, &level, &rest) != 2 || diff < 0 || diff > 2 || level < 1 ||
+            level > 120)
+            return error = "--play needs D-L: a difficulty 0 to 2 and a level 1 to 120", false;
+        d.playDifficulty = diff;
+        d.playLevel = level;
     }
     if (!o.screenW.empty()) {
         if (!ReadInteger("--screen", o.screenW, 1, kMaxScreen, d.width, error) ||

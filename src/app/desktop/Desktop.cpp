@@ -12,7 +12,9 @@
 #include <memory>
 
 #include "app/FrontEnd.h"
+#include "app/headless/AutoplayBot.h"
 #include "engine/app/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/SdlAudio.h"
 #include "engine/files/DataFolder.h"
@@ -231,12 +233,21 @@ int RunScreenshot(const DesktopOptions& o) {
     setup.height = o.height;
     setup.log = LogTo::Transcript;
     engine::Engine engine(EngineConfigFor(setup));
-    if (!engine.Boot(o.scene.empty() ? engine::Engine::kStartScene : o.scene)) {
+    const bool play = o.playLevel > 0;
+    if (!engine.Boot(play ? "MainGameD" : o.scene.empty() ? engine::Engine::kStartScene : o.scene)) {
         std::fprintf(stderr, "gleaner: no screenshot: the scene could not be loaded\n");
         return 1;
     }
+    AutoplayBot bot;
+    if (play) {
+        // The selection the grid would have made; the play scene reads it on its first frame.
+        auto& registry = engine::Registry::Instance();
+        if (auto* s = registry.FindStatic("MenuScript", "SelDiff")) s->set(platform::Value(o.playDifficulty));
+        if (auto* s = registry.FindStatic("MenuScript", "SelLevel")) s->set(platform::Value(o.playLevel - 1));
+    }
     const int frames = static_cast<int>(std::lround(std::max(0.0f, o.at) * 60.0f));
     for (int i = 0; i < frames && !engine.quitRequested; ++i) {
+        if (play) bot.BeforeFrame(engine, 1.0f / 60.0f);
         engine.RunFrame(1.0f / 60.0f);
         if (!o.offscreen) {
             // Keep the window alive and showing while the game runs up to the moment.

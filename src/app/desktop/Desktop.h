@@ -13,6 +13,8 @@ struct DesktopOptions {
     std::string scene;       ///< empty: the start-up scene
     std::string screenshot;  ///< PNG to write; empty: play
     float at = 0;            ///< seconds of game time before the screenshot, in 1/60 s frames
+    int playDifficulty = 0;  ///< with playLevel: the bot plays this level of the play scene
+    int playLevel = 0;       ///< level number 1 to 120; 0: no bot, the scene as it boots
 };
 
 /// Plays the game in a window until it quits or the window closes; the process exit status.
