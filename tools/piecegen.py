@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the piece templates (assets/Fbx/S01..S08, B01..B04, and the moving pieces SR1, SA1,
-SD1, BL1, BP1, BF1, BM1), their materials and the movers' path (assets/Paths/PathVLine).
+SD1, BL1, BP1, BF1, BF2, BM1), their materials and the movers' path (assets/Paths/PathVLine).
 
 Collectibles are bright, each its own colour: gems, coins and fruit built of primitives.
 Hazards are dark and spiked around a red core; their first renderer (the body) takes the
@@ -199,6 +199,8 @@ def moving_pieces():
     # Spiked balls that slide on their own: toward the player along its lane, and into a place.
     t["BF1"] = with_behaviour(spiked_ball("BF1", 0.7), {"type": "FreeMoveScript", "Status": 2, "DelayTime": 0.5,
                                                        "Speed": 2.0, "NewPosition": [17, 0, -2000]})
+    t["BF2"] = with_behaviour(spiked_ball("BF2", 0.7), {"type": "FreeMoveScript", "Status": 2, "DelayTime": 0.5,
+                                                       "Speed": 3.5, "NewPosition": [17, 0, -2000]})
     t["BM1"] = with_behaviour(spiked_ball("BM1", 0.7), {"type": "MoveToPosScript", "Status": 1,
                                                        "NewPosition": [30, 0, 40]})
     return t
