@@ -153,46 +153,57 @@ def with_behaviour(data, behaviour):
     return data
 
 
+def turning_holder(name, parts, behaviour):
+    """The parts under one holder that carries the turning behaviour: the piece's body and
+    collider stay still, so a spin costs the physics nothing."""
+    return {"name": name, "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1],
+            "components": [behaviour], "children": parts}
+
+
 def spiked_ball(name, y):
     """A dark ball bristling with spikes on every axis around a hot core: round from every side,
     so it reads the same however a mover turns it. Centred `y` above the origin."""
     shell, spike, core = "Pieces/HazardShell", "Pieces/HazardSpike", "Pieces/MoverCore"
-    parts = [part("Body", "sphere", shell, (0, y, 0), (0.85, 0.85, 0.85)),
-             part("Core", "torus", core, (0, y, 0), (1.0, 0.6, 1.0))]
-    for i, (rot, off) in enumerate([((0, 0, 0), (0, 0.55, 0)), ((180, 0, 0), (0, -0.55, 0)),
-                                    ((90, 0, 0), (0, 0, 0.55)), ((-90, 0, 0), (0, 0, -0.55)),
-                                    ((0, 0, -90), (0.55, 0, 0)), ((0, 0, 90), (-0.55, 0, 0))]):
-        parts.append(part("Spike%d" % i, "cone", spike, (off[0], y + off[1], off[2]), (0.3, 0.5, 0.3), rot))
-    return template(name, parts, {"type": "SphereCollider", "center": [0, y, 0], "radius": 0.65, "isTrigger": False})
+    # Bigger than the mines that stand still, with a hot ring that shows from afar that it moves.
+    parts = [part("Body", "sphere", shell, (0, y, 0), (1.1, 1.1, 1.1)),
+             part("Core", "torus", core, (0, y, 0), (1.45, 0.9, 1.45)),
+             part("CoreUp", "torus", core, (0, y, 0), (1.3, 0.8, 1.3), (90, 0, 0))]
+    r = 0.7
+    for i, (rot, off) in enumerate([((0, 0, 0), (0, r, 0)), ((180, 0, 0), (0, -r, 0)),
+                                    ((90, 0, 0), (0, 0, r)), ((-90, 0, 0), (0, 0, -r)),
+                                    ((0, 0, -90), (r, 0, 0)), ((0, 0, 90), (-r, 0, 0))]):
+        parts.append(part("Spike%d" % i, "cone", spike, (off[0], y + off[1], off[2]), (0.38, 0.7, 0.38), rot))
+    return template(name, parts, {"type": "SphereCollider", "center": [0, y, 0], "radius": 0.8, "isTrigger": False})
 
 
 def moving_pieces():
     """Pieces that move, turn or appear on their own; their behaviours' fields are set here."""
     t = {}
     # Spinning pink diamond inside a golden halo.
-    t["SR1"] = with_behaviour(collectible("SR1", [
+    t["SR1"] = collectible("SR1", [turning_holder("Spin", [
         part("Gem", "gem", "Pieces/Ruby", (0, 0.75, 0), (0.7, 1.0, 0.7)),
-        part("Halo", "torus", "Pieces/Halo", (0, 0.75, 0), (1.1, 0.4, 1.1))]), {"type": "SelfRotate"})
+        part("Halo", "torus", "Pieces/Halo", (0, 0.75, 0), (1.1, 0.4, 1.1))], {"type": "SelfRotate"})])
     # Ice crystal that turns into view when the board is laid.
-    t["SA1"] = with_behaviour(collectible("SA1", [
+    t["SA1"] = collectible("SA1", [turning_holder("Turn", [
         part("Crystal", "gem", "Pieces/Ice", (0, 0.8, 0), (0.6, 1.2, 0.6)),
-        part("Base", "gem", "Pieces/Ice", (0, 0.35, 0), (0.9, 0.35, 0.9))]),
-        {"type": "AutoRotate", "StatusFlag": 1})
+        part("Base", "gem", "Pieces/Ice", (0, 0.35, 0), (0.9, 0.35, 0.9))], {"type": "AutoRotate", "StatusFlag": 1})])
     # Green apple that drops from the sky into its place at the start of the run.
     t["SD1"] = with_behaviour(collectible("SD1", [
         part("Fruit", "sphere", "Pieces/Apple", (0, 0.62, 0), (0.95, 0.9, 0.95)),
         part("Stem", "cylinder", "Pieces/Stem", (0, 1.1, 0), (0.06, 0.18, 0.06)),
         part("Leaf", "sphere", "Pieces/Leaf", (0.16, 1.12, 0), (0.3, 0.06, 0.15), (0, 0, 20))]),
-        {"type": "AutoCellsStatusProc", "Status": 10, "DelayTime": 0.1, "RunSpeed": 50})
-    # Saw sweeping in from the left edge: a dark toothed disc standing across the track.
+        # A drop of 100 at 50 a second takes 2 s: a RunTime of 3 ends it soon after it lands.
+        {"type": "AutoCellsStatusProc", "Status": 10, "DelayTime": 0.1, "RunSpeed": 50, "RunTime": 3})
+    # Saw sweeping in from the left edge: a dark toothed disc facing the player.
     shell, spike = "Pieces/HazardShell", "Pieces/HazardSpike"
-    saw = [part("Body", "cylinder", shell, (0, 0.75, 0), (1.2, 0.25, 1.2), (0, 0, 90)),
-           part("Core", "sphere", "Pieces/MoverCore", (0, 0.75, 0), (0.5, 0.5, 0.5))]
+    saw = [part("Body", "cylinder", shell, (0, 0.9, 0), (1.5, 0.3, 1.5), (90, 0, 0)),
+           part("Core", "torus", "Pieces/MoverCore", (0, 0.9, 0), (1.2, 0.9, 1.2), (90, 0, 0))]
     for i in range(8):
         a = 360.0 * i / 8
         r = math.radians(a)
-        saw.append(part("Tooth%d" % i, "cone", spike, (0, 0.75 + math.cos(r) * 0.7, math.sin(r) * 0.7),
-                        (0.25, 0.45, 0.25), (a, 0, 0)))
+        # A cone points up; turned about z by a it points a degrees round from up.
+        saw.append(part("Tooth%d" % i, "cone", spike, (-math.sin(r) * 0.85, 0.9 + math.cos(r) * 0.85, 0),
+                        (0.3, 0.55, 0.3), (0, 0, a)))
     t["BL1"] = with_behaviour(hazard("BL1", saw), {"type": "FreeMoveLeftRightScript"})
     # Spiked ball travelling round the path laid where it stands; the path carries its height.
     t["BP1"] = with_behaviour(spiked_ball("BP1", 0.0), {"type": "MovePathScript", "DelayTime": 0.5})
