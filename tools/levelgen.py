@@ -9,6 +9,14 @@ room to spare; hazards (walls with a gap at the line, lanes flanking it, scatter
 at least 6.5 units from it, more where the patterns spread. Counts and hazards grow along each difficulty's play order. The tool checks each
 level it makes and refuses to write one that breaks these rules.
 
+A second, separate step (its own random numbers, so the layout above never shifts) brings the
+board to life from easy level 21 on: some collectible patterns spin, turn into view or drop
+from the sky (SR1, SA1, SD1), and from the medium levels on moving hazards join them, more and
+faster along the catalogue: saws sweeping in from the left edge (BL1), spiked balls going round
+a loop (BP1) and spiked balls rolling toward the player (BF1, BF2). Every place a mover can
+reach keeps MOVER_CLEARANCE from the run line and clear of every other piece, so a path
+through exists at every moment and no mover ever pushes another piece.
+
 Lines are written as the layout tool saves a board: `"S01,0001,000,01700,00000,...,050,*"+`,
 closed by a line holding a single comma.
 
@@ -33,6 +41,13 @@ HAZARD_CLEARANCE = 6.5            # hazards stay this far from it: a person keep
 COLLECTIBLES = ["S01", "S02", "S03", "S04", "S05", "S06", "S07", "S08"]
 HAZARDS = ["B01", "B02", "B03", "B04"]
 FACING = {"S03", "S04"}           # coins face the player
+LIVING = ["SR1", "SA1", "SD1"]    # collectibles that spin, turn into view or drop in
+MOVER_CLEARANCE = 4.0             # every place a moving hazard reaches stays this far from the line
+MOVER_RADIUS = 0.8                # a moving hazard's collider (tools/piecegen.py)
+PATH_HALF_X, PATH_HALF_Z = 5.0, 1.5   # the loop of Paths/PathVLine (tools/piecegen.py)
+SWEEP_LEFT, SWEEP_RIGHT = -5.0, 5.0   # FreeMoveLeftRightScript swings between these
+CARRIER_SPEED = {0: 8.5, 1: 9.1, 2: 9.7}   # PlayScript::kCarrierSpeed
+ROLL_SPEED = {"BF1": 2.0, "BF2": 3.5}       # FreeMoveScript speeds of the rolling balls
 
 
 def read_tables():
@@ -88,6 +103,7 @@ class Level:
         # Hazards keep their room from the widest pattern as well as from the line.
         self.clearance = HAZARD_CLEARANCE + self.near - NEAR_LINE
         self.pieces = []  # (name, x, z, yaw)
+        self.movers = []  # (name, x, z, places it can reach)
 
     def free(self, x, z, gap):
         return all((px - x) ** 2 + (pz - z) ** 2 >= gap * gap for _, px, pz, _ in self.pieces)
@@ -99,6 +115,21 @@ class Level:
             self.pieces.append((name, x, z, yaw))
             return True
         return False
+
+    def add_mover(self, name, x, z, diff):
+        """A moving hazard, if every place it can reach keeps clear of the line and of every piece."""
+        reach = mover_reach(name, x, z, diff)
+        for rx, rz in reach:
+            if rz < Z_START + 5 or self.line.distance(rx, rz) < MOVER_CLEARANCE + MOVER_RADIUS:
+                return False
+            if not self.free(rx, rz, 2.3):
+                return False
+            for _, mx, mz, mreach in self.movers:
+                if any((rx - ox) ** 2 + (rz - oz) ** 2 < 2.3 ** 2 for ox, oz in mreach):
+                    return False
+        # Movers turn only by their own behaviour: a turned sweeper would never meet its bounds.
+        self.movers.append((name, x, z, reach))
+        return True
 
     def add_hazard(self, name, x, z, rng):
         x, z = round(x, 1), round(z, 1)
@@ -251,8 +282,73 @@ def make_level(diff, index, seed):
         for _attempt in range(30):
             if level.add_hazard(hz, rng.uniform(X_MIN, X_MAX), rng.uniform(Z_START + 10, z_end), rng):
                 break
+    bring_to_life(level, diff, index, seed)
     check(level, diff, target)
     return level
+
+
+def mover_reach(name, x, z, diff):
+    """The places (x, z) a moving hazard can occupy while it matters to the player."""
+    if name == "BP1":
+        return [(x + PATH_HALF_X * math.cos(a / 20.0 * math.pi), z + PATH_HALF_Z * math.sin(a / 20.0 * math.pi))
+                for a in range(40)]
+    if name == "BL1":
+        right = max(SWEEP_RIGHT, x)
+        return [(SWEEP_LEFT + 0.5 * i, z) for i in range(int((right - SWEEP_LEFT) / 0.5) + 1)]
+    # A rolling ball comes toward the player until a little after they meet.
+    speed = ROLL_SPEED[name]
+    meet = z / (CARRIER_SPEED[diff] + speed) + 2.0
+    return [(x, z - speed * t * 0.25) for t in range(int(meet * 4) + 1)]
+
+
+def mover_plan(diff, index):
+    """How many of each moving hazard a level gets: none on easy, more along the catalogue."""
+    if diff == 0:
+        return {}
+    t = index / 119.0
+    if diff == 1:
+        return {"BL1": round(t * 3), "BP1": round(1 + t * 3), "BF1": round(t * 2)}
+    return {"BL1": round(1 + t * 3), "BP1": round(2 + t * 4), "BF1": round(1 - t), "BF2": round(t * 3)}
+
+
+def bring_to_life(level, diff, index, seed):
+    """The living pieces, placed after the layout with their own random numbers."""
+    if diff == 0 and index < 20:
+        return
+    rng = random.Random(seed * 7919 + diff * 1000 + index + 424242)
+    t = index / 119.0
+    share = 0.15 + 0.35 * t if diff == 0 else 0.3 + 0.4 * t
+    # Whole patterns change kind: a run of equal names is one pattern.
+    runs, start = [], 0
+    pieces = level.pieces
+    for i in range(1, len(pieces) + 1):
+        if i == len(pieces) or pieces[i][0] != pieces[start][0]:
+            runs.append((start, i))
+            start = i
+    for a, b in runs:
+        if pieces[a][0][0] != "S" or rng.random() >= share:
+            continue
+        kind = rng.choice(LIVING)
+        # A drop lands about 2.2 s after the board is laid: well before the carrier comes.
+        if kind == "SD1" and min(p[2] for p in pieces[a:b]) < 40:
+            kind = "SR1"
+        for i in range(a, b):
+            name, x, z, yaw = pieces[i]
+            pieces[i] = (kind, x, z, yaw)
+    z_end = FINISH[diff] - 10.0
+    for name, count in mover_plan(diff, index).items():
+        for _ in range(count):
+            for _attempt in range(60):
+                z = rng.uniform(Z_START + 25, z_end - 5)
+                if name == "BL1":
+                    x = rng.uniform(X_MIN, 4.0)
+                elif name == "BP1":
+                    x = rng.uniform(X_MIN + PATH_HALF_X, X_MAX - PATH_HALF_X)
+                else:
+                    x = rng.uniform(X_MIN + 1, X_MAX - 1)
+                x, z = round(x, 1), round(z, 1)
+                if level.add_mover(name, x, z, diff):
+                    break
 
 
 def check(level, diff, target):
@@ -266,6 +362,10 @@ def check(level, diff, target):
             assert abs(x - level.line.x(z)) <= level.near + 0.1, (name, x, z)  # tenths rounding
         else:
             assert d >= level.clearance, (name, x, z, d)
+    for name, x, z, reach in level.movers:
+        for rx, rz in reach:
+            assert level.line.distance(rx, rz) >= MOVER_CLEARANCE + MOVER_RADIUS, (name, x, z)
+            assert level.free(rx, rz, 2.3), (name, x, z)
     xs = [level.line.x(z / 4.0) for z in range(0, int(z_end * 4))]
     assert all(abs(b - a) <= 0.25 * 0.6 for a, b in zip(xs, xs[1:])), "run line too steep"
 
@@ -290,7 +390,7 @@ def main():
         os.makedirs(folder, exist_ok=True)
         for index, name in enumerate(tables[diff]):
             level = make_level(diff, index, args.seed)
-            pieces = sorted(level.pieces, key=lambda p: (p[2], p[1]))
+            pieces = sorted(level.pieces + [(n, x, z, 0.0) for n, x, z, _ in level.movers], key=lambda p: (p[2], p[1]))
             lines = [record_line(n, i + 1, x, z, yaw) for i, (n, x, z, yaw) in enumerate(pieces)]
             lines.append(",")
             with open(os.path.join(folder, name + ".txt"), "w", encoding="utf-8", newline="\n") as f:

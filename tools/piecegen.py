@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the piece templates (assets/Fbx/S01..S08, B01..B04) and their materials.
+"""Writes the piece templates (assets/Fbx/S01..S08, B01..B04, and the moving pieces SR1, SA1,
+SD1, BL1, BP1, BF1, BF2, BM1), their materials and the movers' path (assets/Paths/PathVLine).
 
 Collectibles are bright, each its own colour: gems, coins and fruit built of primitives.
 Hazards are dark and spiked around a red core; their first renderer (the body) takes the
@@ -36,6 +37,12 @@ MATERIALS = {
     "Pieces/HazardShell": [0.10, 0.10, 0.12, 1],
     "Pieces/HazardSpike": [0.22, 0.22, 0.25, 1],
     "Pieces/HazardCore": [1.00, 0.06, 0.04, 1],
+    # Moving pieces: collectibles in warm, bright colours; moving hazards glow hot red-orange.
+    "Pieces/Ruby": [1.00, 0.25, 0.60, 1],
+    "Pieces/Halo": [1.00, 0.90, 0.55, 1],
+    "Pieces/Ice": [0.70, 0.90, 1.00, 1],
+    "Pieces/Apple": [0.55, 0.95, 0.20, 1],
+    "Pieces/MoverCore": [1.00, 0.30, 0.00, 1],
     # The board builder puts one of these on a hazard's body, chosen by the level.
     "CellsMaterils/Genel/MjColor1": [0.12, 0.12, 0.14, 1],
     "CellsMaterils/Genel/MjColor2": [0.20, 0.07, 0.24, 1],
@@ -161,6 +168,89 @@ def pieces():
     return t
 
 
+def with_behaviour(data, behaviour):
+    data["components"].append(behaviour)
+    return data
+
+
+def turning_holder(name, parts, behaviour):
+    """The parts under one holder that carries the turning behaviour: the piece's body and
+    collider stay still, so a spin costs the physics nothing."""
+    return {"name": name, "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1],
+            "components": [behaviour], "children": parts}
+
+
+def spiked_ball(name, y):
+    """A dark ball bristling with spikes on every axis around a hot core: round from every side,
+    so it reads the same however a mover turns it. Centred `y` above the origin."""
+    shell, spike, core = "Pieces/HazardShell", "Pieces/HazardSpike", "Pieces/MoverCore"
+    # Bigger than the mines that stand still, with a hot ring that shows from afar that it moves.
+    parts = [part("Body", "sphere", shell, (0, y, 0), (1.1, 1.1, 1.1)),
+             part("Core", "torus", core, (0, y, 0), (1.45, 0.9, 1.45)),
+             part("CoreUp", "torus", core, (0, y, 0), (1.3, 0.8, 1.3), (90, 0, 0))]
+    r = 0.7
+    for i, (rot, off) in enumerate([((0, 0, 0), (0, r, 0)), ((180, 0, 0), (0, -r, 0)),
+                                    ((90, 0, 0), (0, 0, r)), ((-90, 0, 0), (0, 0, -r)),
+                                    ((0, 0, -90), (r, 0, 0)), ((0, 0, 90), (-r, 0, 0))]):
+        parts.append(part("Spike%d" % i, "cone", spike, (off[0], y + off[1], off[2]), (0.38, 0.7, 0.38), rot))
+    return template(name, parts, {"type": "SphereCollider", "center": [0, y, 0], "radius": 0.8, "isTrigger": False})
+
+
+def moving_pieces():
+    """Pieces that move, turn or appear on their own; their behaviours' fields are set here."""
+    t = {}
+    # Spinning pink diamond inside a golden halo.
+    t["SR1"] = collectible("SR1", [turning_holder("Spin", [
+        part("Gem", "gem", "Pieces/Ruby", (0, 0.75, 0), (0.7, 1.0, 0.7)),
+        part("Halo", "torus", "Pieces/Halo", (0, 0.75, 0), (1.1, 0.4, 1.1))], {"type": "SelfRotate"})])
+    # Ice crystal that turns into view when the board is laid.
+    t["SA1"] = collectible("SA1", [turning_holder("Turn", [
+        part("Crystal", "gem", "Pieces/Ice", (0, 0.8, 0), (0.6, 1.2, 0.6)),
+        part("Base", "gem", "Pieces/Ice", (0, 0.35, 0), (0.9, 0.35, 0.9))], {"type": "AutoRotate", "StatusFlag": 1})])
+    # Green apple that drops from the sky into its place at the start of the run.
+    t["SD1"] = with_behaviour(collectible("SD1", [
+        part("Fruit", "sphere", "Pieces/Apple", (0, 0.62, 0), (0.95, 0.9, 0.95)),
+        part("Stem", "cylinder", "Pieces/Stem", (0, 1.1, 0), (0.06, 0.18, 0.06)),
+        part("Leaf", "sphere", "Pieces/Leaf", (0.16, 1.12, 0), (0.3, 0.06, 0.15), (0, 0, 20))]),
+        # A drop of 100 at 50 a second takes 2 s: a RunTime of 3 ends it soon after it lands.
+        {"type": "AutoCellsStatusProc", "Status": 10, "DelayTime": 0.1, "RunSpeed": 50, "RunTime": 3})
+    # Saw sweeping in from the left edge: a dark toothed disc facing the player.
+    shell, spike = "Pieces/HazardShell", "Pieces/HazardSpike"
+    saw = [part("Body", "cylinder", shell, (0, 0.9, 0), (1.5, 0.3, 1.5), (90, 0, 0)),
+           part("Core", "torus", "Pieces/MoverCore", (0, 0.9, 0), (1.2, 0.9, 1.2), (90, 0, 0))]
+    for i in range(8):
+        a = 360.0 * i / 8
+        r = math.radians(a)
+        # A cone points up; turned about z by a it points a degrees round from up.
+        saw.append(part("Tooth%d" % i, "cone", spike, (-math.sin(r) * 0.85, 0.9 + math.cos(r) * 0.85, 0),
+                        (0.3, 0.55, 0.3), (0, 0, a)))
+    t["BL1"] = with_behaviour(hazard("BL1", saw), {"type": "FreeMoveLeftRightScript"})
+    # Spiked ball travelling round the path laid where it stands; the path carries its height.
+    t["BP1"] = with_behaviour(spiked_ball("BP1", 0.0), {"type": "MovePathScript", "DelayTime": 0.5})
+    # Spiked balls that slide on their own: toward the player along its lane, and into a place.
+    t["BF1"] = with_behaviour(spiked_ball("BF1", 0.7), {"type": "FreeMoveScript", "Status": 2, "DelayTime": 0.5,
+                                                       "Speed": 2.0, "NewPosition": [17, 0, -2000]})
+    t["BF2"] = with_behaviour(spiked_ball("BF2", 0.7), {"type": "FreeMoveScript", "Status": 2, "DelayTime": 0.5,
+                                                       "Speed": 3.5, "NewPosition": [17, 0, -2000]})
+    t["BM1"] = with_behaviour(spiked_ball("BM1", 0.7), {"type": "MoveToPosScript", "Status": 1,
+                                                       "NewPosition": [30, 0, 40]})
+    return t
+
+
+# Half width and half depth of the movers' loop, and the height it carries a piece at.
+PATH_HALF_X, PATH_HALF_Z, PATH_Y = 5.0, 1.5, 0.7
+
+
+def path_vline():
+    """A closed loop across the track, four cubic segments of an ellipse: it ends where it starts,
+    so a follower going round never jumps."""
+    k = 0.5523  # handle length of a quarter ellipse, as a share of its half axes
+    a, b, y = PATH_HALF_X, PATH_HALF_Z, PATH_Y
+    pts = [(-a, 0), (-a, k * b), (-k * a, b), (0, b), (k * a, b), (a, k * b), (a, 0),
+           (a, -k * b), (k * a, -b), (0, -b), (-k * a, -b), (-a, -k * b), (-a, 0)]
+    return {"name": "PathVLine", "components": [{"type": "BezierPath", "points": [[x, y, z] for x, z in pts]}]}
+
+
 def write(root, path, data):
     full = os.path.join(root, path + ".json")
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -180,6 +270,10 @@ def main():
     for name, data in pieces().items():
         assert len(name) == 3, name
         write(root, "Fbx/" + name, data)
+    for name, data in moving_pieces().items():
+        assert len(name) == 3, name
+        write(root, "Fbx/" + name, data)
+    write(root, "Paths/PathVLine", path_vline())
 
 
 if __name__ == "__main__":

@@ -25,8 +25,10 @@ constexpr uint16_t kVersion = 1;
 constexpr uint8_t kStoredAsIs = 0;
 constexpr uint8_t kStoredAsRecords = 1;
 // Template names by index: the order is part of the format.
-constexpr std::array<std::string_view, 12> kTemplates = {"S01", "S02", "S03", "S04", "S05", "S06",
-                                                         "S07", "S08", "B01", "B02", "B03", "B04"};
+// New names go at the end, so the index of every older one stays.
+constexpr std::array<std::string_view, 20> kTemplates = {"S01", "S02", "S03", "S04", "S05", "S06", "S07",
+                                                         "S08", "B01", "B02", "B03", "B04", "SR1", "SA1",
+                                                         "SD1", "BL1", "BP1", "BF1", "BF2", "BM1"};
 constexpr int kMaxTenths = 9999;  // five digits of hundredths, in steps of ten
 constexpr int kTurnStep = 150;
 constexpr int kMaxTurn = 9999 / kTurnStep;  // four digits of tenths of a degree

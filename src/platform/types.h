@@ -41,6 +41,8 @@ inline constexpr Vec3 Cross(const Vec3& a, const Vec3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 inline float Distance(const Vec3& a, const Vec3& b) { return (a - b).Length(); }
+/// Whether every component is a finite number (no NaN, no infinity).
+inline bool AllFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 /// Moves `current` straight toward `target` by at most `maxDelta`, landing exactly on it when nearer.
 inline Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta) {

@@ -25,6 +25,9 @@
 #include "play/TimeBarScript.h"
 #include "presentation/CamWallGuard.h"
 #include "presentation/OrbitRigCam.h"
+#include "presentation/PlayHintLevelMess.h"
+#include "presentation/TextProc.h"
+#include "presentation/UI_Script.h"
 #include "presentation/ScaleToScript.h"
 
 namespace {
@@ -240,6 +243,7 @@ void PlayScript::RunTaskStep(bool waiting) {
             break;
         case 2011:
             PlayAudioIndex = AudioIdStart;
+            AnnounceLevel();
             TaskCount = 0.3f;
             TaskStep = 2012;
             break;
@@ -263,6 +267,7 @@ void PlayScript::RunTaskStep(bool waiting) {
         case 10000:
             platform::Log("D Type Finsh");
             GameOverType = kOverWon;
+            AnnounceRecord();
             WriteRecord(SelDiff, SelLevel, StarCount, MakeCube::CardDefAmount - MakeCube::CardAmount);
             runreplays::End(SelDiff, SelLevel,
                             {true, StarCount, MakeCube::CardDefAmount - MakeCube::CardAmount, MakeCube::CardDefAmount});
@@ -291,6 +296,7 @@ void PlayScript::RunTaskStep(bool waiting) {
             GameOverType = kOverLost;
             runreplays::End(SelDiff, SelLevel,
                             {false, 0, MakeCube::CardDefAmount - MakeCube::CardAmount, MakeCube::CardDefAmount});
+            if (auto* banners = platform::FindObjectOfType<TextProc>()) banners->CreateGameOver("");
             CountLevelEnd();
             TaskCount = 0.5f;
             TaskStep = 20001;
@@ -537,11 +543,30 @@ void PlayScript::InitDiffPanel() {
     if (auto* t = TextAt("UiPanel/MenuPanel/Canvas/TextDiff")) t->SetText(TableName::DifficultyName(SelDiff));
 }
 
-void PlayScript::ShowUI_OneTime() { SetText(Text_Level, std::to_string(SelLevel + 1)); }
+void PlayScript::ShowUI_OneTime() {
+    SetText(Text_Level, std::to_string(SelLevel + 1));
+    UI_Script::UiTextLevelStr = std::to_string(SelLevel + 1);
+}
+
+// The level message and the record banner are fed from here: nothing else knows the level or
+// the stored record.
+void PlayScript::AnnounceLevel() {
+    PlayHintLevelMess::String = "Level " + std::to_string(SelLevel + 1);
+    PlayHintLevelMess::StartFlag = true;
+}
+
+void PlayScript::AnnounceRecord() {
+    if (StarCount <= platform::GetPref(prefkeys::RecordStar(SelDiff, SelLevel))) return;
+    if (auto* banners = platform::FindObjectOfType<TextProc>()) banners->CreateNewRecord("");
+}
 
 void PlayScript::ShowUI() {
-    SetText(Text_Time, playparts::ClockText(CurrentRunTime));
-    SetText(Text_Tiles, StartRunFlag ? playparts::Tally() : std::string());
+    std::string clock = playparts::ClockText(CurrentRunTime);
+    std::string tally = StartRunFlag ? playparts::Tally() : std::string();
+    SetText(Text_Time, clock);
+    SetText(Text_Tiles, tally);
+    UI_Script::UiTextTimeStr = clock;
+    UI_Script::UiTextTilesStr = tally;
     // The bonus pop-ups add up where the player can see them.
     if (auto* score = TextAt("UiPanel/MenuPanel/Canvas/TextScore"))
         score->SetText(StartRunFlag ? "Score " + std::to_string(CurrentScore) : std::string());

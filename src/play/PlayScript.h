@@ -138,6 +138,10 @@ class PlayScript : public platform::Behaviour {
     void InitDiffPanel();
     /// Shows the level number.
     void ShowUI_OneTime();
+    /// Hands the level message its text and raises it.
+    void AnnounceLevel();
+    /// Shows the new-record banner when this win beats the stored stars of the level.
+    void AnnounceRecord();
     /// Refreshes the clock and the count of collectibles taken.
     void ShowUI();
     /// Opens the won dialog with the count and the star picture.

@@ -69,7 +69,9 @@ TEST(LevelContent, EveryLevelParsesAndStaysOnItsTrack) {
         }
     }
     for (const std::string& name : templates) EXPECT_TRUE(store.Exists("Fbx/" + name, ".json")) << name;
-    EXPECT_EQ(templates.size(), 12u);
+    // Eight collectibles and four hazards standing still, three living collectibles, four moving
+    // hazards (BM1, which glides to one fixed place, is for scenarios only).
+    EXPECT_EQ(templates.size(), 19u);
 }
 
 // The best a steering player can do on a level, on a grid of collector positions: one row per

@@ -125,7 +125,7 @@ TEST(LevelPack, DamagedPacksAreRefusedWithAReason) {
         {"an absurd record count", Patched(good, 20, {0xff, 0xff, 0xff, 0xff}), "4294967295 records"},
         {"one record too many", Patched(good, 20, {3, 0, 0, 0}), "truncated"},
         {"an absurd byte count", Patched(Patched(good, 19, {0}), 20, {0xff, 0xff, 0xff, 0xff}), "truncated"},
-        {"a template index out of range", Patched(good, 24, {12}), "a.txt record 1: template index 12"},
+        {"a template index out of range", Patched(good, 24, {20}), "a.txt record 1: template index 20"},
         {"x over five digits", Patched(good, 28, {0xff}), "a.txt record 1: x"},
         {"z over five digits", Patched(good, 33, {0xff}), "a.txt record 2: z"},
         {"a turn over four digits", Patched(good, 35, {67}), "a.txt record 2: turn 67"},

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the play scene assets/scenes/MainGameD.json, the staged mode's play scene
-assets/scenes/MainGame.json and the bonus pop-up templates
-assets/BonusScore/BonusAdd*.json.
+assets/scenes/MainGame.json, the bonus pop-up templates assets/BonusScore/BonusAdd*.json and
+the banner templates assets/Main/Banners/*.json.
 
 Run from the repository root: python3 tools/scenes/make_maingame.py [--out ASSETS_FOLDER]
 The play geometry: the board root at the origin, the track along +z over x 0..34, five table
@@ -91,13 +91,38 @@ def camera_rig(staged=False):
     # view (79) keeps the same framing as this one on 9:16.
     cam = obj("MainCamera", [{"type": "Camera", "fieldOfView": 74, "nearClip": 0.5, "farClip": 900,
                               "clearColor": [0.69, 0.73, 0.89, 1]}],
-              tag="MainCamera", position=[0, 0, -19], rotation=[30, 0, 0])
+              tag="MainCamera", position=[0, 0, -19], rotation=[30, 0, 0], children=[level_message()])
     pivot = obj("Pivot", position=[0, 34, 0], children=[cam])
     return obj("CameraRig", [
         # A quick follow keeps the rig's lag behind the carrier to about one unit.
         {"type": "OrbitRigCam", "m_Target": "MastForward", "m_AutoTargetPlayer": False, "m_MoveSpeed": 8},
         {"type": "CamWallGuard"},
     ], position=[17, 0, 0], children=[pivot])
+
+
+def level_message():
+    # The message moves between (-100, -92, 210) and (-100, -97, 210) of its holder: the holder
+    # puts those 10 units ahead of the camera, from above the view to just under the star bar.
+    mess = obj("LevelMess", [{"type": "Text3D", "text": "", "color": [1, 0.84, 0.2, 1], "fontSize": 48,
+                              "characterSize": 0.018}])
+    mover = obj("LevelMessMover", [{"type": "PlayHintLevelMess"}], position=[-100, -92, 210], children=[mess])
+    return obj("LevelMessHolder", position=[100, 100, -200], children=[mover])
+
+
+def banner(name, words, color):
+    return obj(name, [rect((0, 0), (540, 2100), (1040, 220)), text(words, 120, color),
+                      {"type": "TextSpacing", "_textSpacing": 10}])
+
+
+def banners():
+    # Over the dialogs (their canvases sort at 10): the record and game-over banners drop into
+    # the top of the screen, above the card. Positions are pixels of this canvas from its bottom-left.
+    return obj("Banners", [canvas(20), {
+        "type": "TextProc",
+        "NewRecordObj": "Main/Banners/NewRecord", "NewRecordObjStartPosition": [540, 2100, 0],
+        "NewRecordObjEndPosition": [540, 1660, 0], "NewRecordObjSpeed": [0, -1500, 0],
+        "GemaOverObj": "Main/Banners/GameOver", "GemaOverObjStartPosition": [540, 2100, 0],
+        "GemaOverObjEndPosition": [540, 1660, 0], "GemaOverObjSpeed": [0, -1300, 0]}])
 
 
 def background():
@@ -148,7 +173,7 @@ def hud():
         obj("PlateTiles", [rect(TOP, (60, -110), (300, 110)), image("Ui/Play/hud_plate")]),
         obj("PlateTime", [rect((1, 1), (-170, -110), (260, 110)), image("Ui/Play/hud_plate")]),
         # The level plate carries the difficulty over the level number.
-        obj("TextLevel", [rect((0, 1), (300, -128), (230, 70)), text("", 54)]),
+        obj("TextLevel", [rect((0, 1), (300, -128), (230, 70)), text("", 54), {"type": "TextSpacing", "_textSpacing": 3}]),
         obj("TextTiles", [rect(TOP, (60, -110), (290, 100)), text("", 56)]),
         obj("TextTime", [rect((1, 1), (-170, -110), (250, 100)), text("", 56)]),
         obj("TextDiff", [rect((0, 1), (300, -76), (230, 44)), text("", 38)]),
@@ -234,6 +259,7 @@ def ui_panel():
         dialog("FinalPanel", None, True, True, 10),
         dialog("FinalPanel9", "Ui/Play/all_clear_banner", True, True, 10),
         dialog("OverPanel", "Ui/Play/over_banner", False, False, 10),
+        banners(),
     ])
 
 
@@ -359,6 +385,8 @@ def main():
     write(root, "Ghost/GhostRing.json", {"color": [0.3, 0.6, 1.0, 0.5]})
     for p in (100, 200, 300, 400, 500):
         write(root, "BonusScore/BonusAdd%d.json" % p, bonus(p))
+    write(root, "Main/Banners/NewRecord.json", banner("NewRecord", "NEW RECORD!", [1, 0.82, 0.1, 1]))
+    write(root, "Main/Banners/GameOver.json", banner("GameOver", "GAME OVER", [1, 0.2, 0.15, 1]))
     return 0
 
 

@@ -16,6 +16,7 @@
 #include "app/headless/AutoplayRun.h"
 #include "app/headless/ReplayRun.h"
 #include "engine/app/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/SdlAudio.h"
 #include "engine/files/DataFolder.h"

@@ -7,6 +7,12 @@
 
 #include "engine/app/Engine.h"
 #include "engine/core/Registry.h"
+#include "pieces/FreeMoveLeftRightScript.h"
+#include "pieces/FreeMoveScript.h"
+#include "pieces/FreePathFollower.h"
+#include "pieces/MoveToForwardScript.h"
+#include "pieces/MoveToPosScript.h"
+#include "platform/path.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "play/PlayScript.h"
@@ -60,6 +66,79 @@ std::pair<float, int> BestStep(const std::vector<float>& next, int c, int reach)
 
 }  // namespace
 
+platform::Vec3 AutoplayBot::Piece::At(float t) const {
+    if (future.empty()) return position;
+    float f = std::max(t, 0.0f) / kPredictStep;
+    std::size_t i = std::min(static_cast<std::size_t>(f), future.size() - 1);
+    if (i + 1 >= future.size()) return future.back();
+    float u = f - static_cast<float>(i);
+    return future[i] + (future[i + 1] - future[i]) * u;
+}
+
+// A player watches a moving piece and sees where it goes: the bot reads the same from the
+// behaviours' fields and plays their rules forward, a twentieth of a second at a time.
+std::vector<platform::Vec3> AutoplayBot::Predict(const platform::GameObject& piece) {
+    using platform::Vec3;
+    const int steps = static_cast<int>(kPredictAhead / kPredictStep) + 1;
+    const float dt = kPredictStep;
+    std::vector<Vec3> out;
+    Vec3 at = piece.Position();
+    if (auto* follower = piece.GetComponent<FreePathFollower>(); follower && follower->Enabled()) {
+        platform::BezierPath* path = follower->Path.Get();
+        if (!path || follower->StartFlag == 0) return out;
+        float wait = follower->StartFlag == 1 ? follower->DelayTime : 0;
+        float d = FieldOf<float>(*follower, "distanceTravelled", 0.0f);
+        auto rule = static_cast<platform::EndOfPath>(std::clamp(follower->PathEnd, 0, 2));
+        for (int i = 0; i < steps; ++i) {
+            float t = static_cast<float>(i) * dt;
+            if (wait > 0 && t < wait) out.push_back(at);
+            else out.push_back(path->PointAtDistance(d + follower->Speed * (t - std::max(wait, 0.0f)), rule));
+        }
+        return out;
+    }
+    if (auto* sweep = piece.GetComponent<FreeMoveLeftRightScript>(); sweep && sweep->Enabled()) {
+        int step = FieldOf<int>(*sweep, "Step", 0);
+        Vec3 right = piece.Right();
+        const platform::GameObject* parent = piece.Parent();
+        // Its bounds are tested in the parent's x, as the behaviour tests them.
+        auto boardX = [&](const Vec3& p) { return parent ? parent->InverseTransformPoint(p).x : p.x; };
+        const float move = FreeMoveLeftRightScript::kSpeed * dt;
+        for (int i = 0; i < steps; ++i) {
+            out.push_back(at);
+            if (step != 0) {
+                at += right * move;
+                if (boardX(at) > FreeMoveLeftRightScript::kBound) step = 0;
+            }
+            if (step == 0) {
+                at -= right * move;
+                if (boardX(at) < -FreeMoveLeftRightScript::kBound) step = 1;
+            }
+        }
+        return out;
+    }
+    if (auto* slide = piece.GetComponent<FreeMoveScript>(); slide && slide->Enabled()) {
+        if (slide->Status != 2) return out;
+        float wait = std::max(slide->DelayTime, 0.0f), limit = slide->MoveTime;
+        for (int i = 0; i < steps; ++i) {
+            float t = static_cast<float>(i) * dt - wait;
+            if (limit >= 0 && t > limit) out.push_back(slide->NewPosition);
+            else out.push_back(platform::MoveTowards(at, slide->NewPosition, slide->Speed * std::max(t, 0.0f)));
+        }
+        return out;
+    }
+    if (auto* glide = piece.GetComponent<MoveToPosScript>(); glide && glide->Enabled()) {
+        if (glide->Status == 0 || glide->Status == 9) return out;
+        // It eases most of the way within half a second: take it as there from then on.
+        for (int i = 0; i < steps; ++i) out.push_back(i * dt < 0.5f ? at : glide->NewPosition);
+        return out;
+    }
+    if (auto* ahead = piece.GetComponent<MoveToForwardScript>(); ahead && ahead->Enabled()) {
+        for (int i = 0; i < steps; ++i) out.push_back(at + piece.Forward() * (5.0f * static_cast<float>(i) * dt));
+        return out;
+    }
+    return out;
+}
+
 std::vector<AutoplayBot::Piece> AutoplayBot::Pieces() const {
     std::vector<Piece> out;
     auto* board = platform::Find("MjMastObj");
@@ -67,20 +146,36 @@ std::vector<AutoplayBot::Piece> AutoplayBot::Pieces() const {
     for (auto* p : board->Children()) {
         const std::string& n = p->Name();
         if (p->IsRemoved() || n.empty() || (n[0] != 'S' && n[0] != 'B')) continue;
-        out.push_back({p->Position(), HalfWidth(*p), n[0] == 'B'});
+        out.push_back({p->Position(), HalfWidth(*p), n[0] == 'B', n[0] == 'B' ? Predict(*p) : std::vector<platform::Vec3>{}});
     }
     return out;
 }
 
 
-std::vector<float> AutoplayBot::Rewards(const std::vector<Piece>& pieces, platform::Vec3 player, float left,
-                                        int cells, float hazardMargin) {
+std::vector<float> AutoplayBot::Rewards(const std::vector<Piece>& pieces, platform::Vec3 player, float forwardSpeed,
+                                        float left, int cells, float hazardMargin) {
     const float inf = std::numeric_limits<float>::infinity();
     auto cellX = [&](int c) { return left + static_cast<float>(c) * kCellStep; };
     std::vector<float> reward(static_cast<std::size_t>(kRows * cells), 0.0f);
     auto at = [&](int r, int c) -> float& { return reward[static_cast<std::size_t>(r * cells + c)]; };
     for (const Piece& p : pieces) {
         float dz = p.position.z - player.z;
+        if (p.hazard && !p.future.empty()) {
+            // The collector reaches row r in r * kRowStep / speed seconds: block where the piece is
+            // then, and a little before and after, for the frames between two rows.
+            float reachZ = kCollectorHalf + p.radius + hazardMargin;
+            float reachX = kCollectorHalf + p.radius + hazardMargin;
+            for (int r = 0; r < kRows; ++r) {
+                float t = static_cast<float>(r) * kRowStep / std::max(forwardSpeed, 1.0f);
+                for (float slack : {-0.15f, 0.0f, 0.15f}) {
+                    platform::Vec3 q = p.At(t + slack);
+                    if (std::fabs(static_cast<float>(r) * kRowStep - (q.z - player.z)) > reachZ) continue;
+                    for (int c = 0; c < cells; ++c)
+                        if (std::fabs(cellX(c) - q.x) < reachX) at(r, c) = -inf;
+                }
+            }
+            continue;
+        }
         if (dz < -kCollectorHalf - p.radius || dz > kRowStep * kRows) continue;
         if (p.hazard) {
             float reachZ = kCollectorHalf + p.radius + hazardMargin;
@@ -107,7 +202,7 @@ float AutoplayBot::PlanX(const std::vector<Piece>& pieces, platform::Vec3 player
     const int reach = std::max(1, static_cast<int>(skill_.lateralSpeed * kRowStep / std::max(forwardSpeed, 1.0f) / kCellStep));
     const float inf = std::numeric_limits<float>::infinity();
     // Value of standing in a cell of a row: the collectibles taken there, or a hazard's loss.
-    const std::vector<float> reward = Rewards(pieces, player, left, cells, skill_.hazardMargin);
+    const std::vector<float> reward = Rewards(pieces, player, forwardSpeed, left, cells, skill_.hazardMargin);
     // Best total from each cell of each row onward, rows far to near; moving costs a little.
     std::vector<float> next(static_cast<std::size_t>(cells), 0.0f), here(static_cast<std::size_t>(cells));
     for (int r = kRows - 1; r >= 1; --r) {

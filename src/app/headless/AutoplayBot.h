@@ -13,6 +13,9 @@
 namespace engine {
 class Engine;
 }
+namespace platform {
+class GameObject;
+}
 
 namespace app {
 
@@ -42,13 +45,21 @@ private:
         platform::Vec3 position;
         float radius = 0.5f;
         bool hazard = false;
+        /// Where a moving piece will be, every kPredictStep seconds from now; empty for one standing still.
+        std::vector<platform::Vec3> future;
+        /// The predicted position `t` seconds from now.
+        platform::Vec3 At(float t) const;
     };
+    /// Seconds between two predicted positions of a moving piece, and how far ahead they go.
+    static constexpr float kPredictStep = 0.05f, kPredictAhead = 6.0f;
+    /// The positions of a piece over the coming seconds, from the fields of the behaviours that move it.
+    static std::vector<platform::Vec3> Predict(const platform::GameObject& piece);
     /// The pieces on the board still to be taken or avoided.
     std::vector<Piece> Pieces() const;
     /// For each row ahead and cell across from `left`, what standing there is worth: collectibles
     /// taken count 1 each, a hazard's reach is minus infinity.
-    static std::vector<float> Rewards(const std::vector<Piece>& pieces, platform::Vec3 player, float left, int cells,
-                                      float hazardMargin);
+    static std::vector<float> Rewards(const std::vector<Piece>& pieces, platform::Vec3 player, float forwardSpeed,
+                                      float left, int cells, float hazardMargin);
     /// The world x the controlled object should reach next, planned over the pieces ahead.
     float PlanX(const std::vector<Piece>& pieces, platform::Vec3 player, float forwardSpeed, float carrierX) const;
 

@@ -94,7 +94,10 @@ void GameObject::ChangedTransform() {
     for (auto* child : children_) child->ChangedTransform();
 }
 
+// A set that changes nothing tells nobody: a piece that holds its place every frame must not
+// keep waking its body in the physics.
 void GameObject::SetLocalPosition(const Vec3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     ChangedTransform();
 }
@@ -105,6 +108,7 @@ void GameObject::SetLocalRotation(const Quat& q) {
 }
 
 void GameObject::SetLocalScale(const Vec3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     ChangedTransform();
 }
@@ -112,7 +116,9 @@ void GameObject::SetLocalScale(const Vec3& s) {
 Vec3 GameObject::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 void GameObject::SetPosition(const Vec3& p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Vec3 local = parent_ ? parent_->InverseTransformPoint(p) : p;
+    if (local == localPosition_) return;
+    localPosition_ = local;
     ChangedTransform();
 }
 

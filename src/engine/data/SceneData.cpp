@@ -1,6 +1,8 @@
 #include "engine/data/SceneData.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/World.h"
 #include "engine/resources/ResourceStore.h"
@@ -17,15 +19,23 @@ bool IsVector(const json& j, std::size_t minSize, std::size_t maxSize) {
     return std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_number(); });
 }
 
+// A JSON number as a float: one beyond the float range reads as an infinity (a plain cast
+// would be undefined), so that the class's own check can name the field.
+float ToFloat(const json& j) {
+    double d = j.get<double>();
+    if (std::fabs(d) > std::numeric_limits<float>::max())
+        return d > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
+}
+
 std::optional<platform::Vec3> ReadVec3(const json& j) {
     if (!IsVector(j, 2, 3)) return std::nullopt;
-    return platform::Vec3{j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : 0.0f};
+    return platform::Vec3{ToFloat(j[0]), ToFloat(j[1]), j.size() > 2 ? ToFloat(j[2]) : 0.0f};
 }
 
 std::optional<platform::Color> ReadColor(const json& j) {
     if (!IsVector(j, 3, 4)) return std::nullopt;
-    return platform::Color{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-                           j.size() > 3 ? j[3].get<float>() : 1.0f};
+    return platform::Color{ToFloat(j[0]), ToFloat(j[1]), ToFloat(j[2]), j.size() > 3 ? ToFloat(j[3]) : 1.0f};
 }
 
 std::optional<int> ReadInt(const json& j) {
@@ -43,7 +53,7 @@ std::optional<Value> Scalar(FieldKind kind, const json& j) {
             if (auto i = ReadInt(j)) return Value(*i);
             return std::nullopt;
         case FieldKind::Float:
-            if (j.is_number()) return Value(j.get<float>());
+            if (j.is_number()) return Value(ToFloat(j));
             return std::nullopt;
         case FieldKind::Bool:
             if (j.is_boolean()) return Value(j.get<bool>());

@@ -7,6 +7,7 @@
 #include "engine/files/DataFolder.h"
 #include "engine/resources/ResourceStore.h"
 #include "platform/resources.h"
+#include "platform/scene.h"
 
 namespace coretest {
 namespace {
@@ -36,6 +37,16 @@ TEST_F(Resources, OverriddenTextWinsForThisRunOnly) {
     Boot("CoreHooks");
     EXPECT_EQ(*platform::LoadText("Core/Note"), "a line of text\nand another\n");
     EXPECT_FALSE(platform::LoadText("Core/Added"));
+}
+
+TEST_F(Resources, AnOverriddenTemplateIsCopiedAtThePoseAsked) {
+    Boot("CoreHooks");
+    engine->resources().OverrideText("Core/Piece", R"( {"name": "Piece", "position": [1, 2, 3]})");
+    EXPECT_TRUE(platform::TemplateExists("Core/Piece"));
+    platform::GameObject* o = platform::Instantiate("Core/Piece", {4, 0, 0});
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->Name().rfind("Piece", 0), 0u) << o->Name();
+    EXPECT_FLOAT_EQ(o->Position().x, 4.0f);
 }
 
 TEST_F(Resources, PathsThatLeaveTheAssetsFolderFindNothing) {
