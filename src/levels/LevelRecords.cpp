@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/numbers.h"
+
 namespace levels {
 namespace {
 
@@ -18,6 +20,13 @@ std::string_view TrimLayoutEdges(std::string_view line) {
     while (!line.empty() && IsLayoutEdge(line.front())) line.remove_prefix(1);
     while (!line.empty() && IsLayoutEdge(line.back())) line.remove_suffix(1);
     return line;
+}
+
+// A stored step count of a float. A value past a million steps reads back as 0 in any case (six or
+// more characters), so it is held there; NaN is written as 0.
+long long Steps(float value) {
+    constexpr long long kLimit = 1000000000;
+    return std::isnan(value) ? 0 : platform::TruncateClamped(value, -kLimit, kLimit);
 }
 
 platform::Vec3 ReadTriple(const std::vector<std::string_view>& fields, std::size_t first, float unit) {
@@ -113,14 +122,14 @@ std::string WriteRecordLine(const PieceSnapshot& piece, int runningNumber) {
     line += PadNumber(runningNumber, 4) + ",";
     line += RecordCode(piece.name) + ",";
     for (float coordinate : {piece.worldPosition.x, piece.worldPosition.y, piece.worldPosition.z})
-        line += PadNumber(static_cast<long long>((coordinate + 0.004f) * 100.0f), 5) + ",";
+        line += PadNumber(Steps((coordinate + 0.004f) * 100.0f), 5) + ",";
     for (float angle : {piece.worldEuler.x, piece.worldEuler.y, piece.worldEuler.z}) {
         float a = angle + 0.01f;
         if (a >= 360.0f) a -= 360.0f;
-        line += PadNumber(static_cast<long long>(a * 10.0f), 4) + ",";
+        line += PadNumber(Steps(a * 10.0f), 4) + ",";
     }
     for (float s : {piece.localScale.x, piece.localScale.y, piece.localScale.z})
-        line += PadNumber(std::lround(s * kWrittenScaleSteps), 3) + ",";
+        line += PadNumber(Steps(std::round(s * kWrittenScaleSteps)), 3) + ",";
     line += "*\"+";
     return line;
 }

@@ -1,5 +1,6 @@
 #include "levels/MakeCube.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "levels/LevelRecords.h"
@@ -142,9 +143,17 @@ std::optional<int> MakeCube::BuildLevel(const std::string& cleanedText, const st
         platform::LogError("MakeCube: no board root MjMastObj in this scene; " + source + " not built");
         return std::nullopt;
     }
+    const std::vector<levels::LevelRecord> records = levels::ReadRecords(cleanedText);
+    const auto pieces = std::count_if(records.begin(), records.end(),
+                                      [](const levels::LevelRecord& r) { return r.kind == levels::RecordKind::Piece; });
+    if (pieces > kMaxBoardPieces) {
+        platform::LogError("MakeCube: " + source + " has " + std::to_string(pieces) + " pieces, more than the " +
+                           std::to_string(kMaxBoardPieces) + " a board can hold; not built");
+        return std::nullopt;
+    }
     int count = 0;
     int number = 0;
-    for (const levels::LevelRecord& record : levels::ReadRecords(cleanedText)) {
+    for (const levels::LevelRecord& record : records) {
         ++number;
         const std::string where = source + " record " + std::to_string(number);
         switch (record.kind) {

@@ -42,6 +42,9 @@ class MakeCube : public platform::Behaviour {
 
     /// Name of the layout file in the data folder.
     static constexpr const char* kLayoutFile = "mjdef.txt";
+    /// Most pieces a board is built with: what a phone runs smoothly, about four times the
+    /// largest shipped level. A text with more is refused whole.
+    static constexpr int kMaxBoardPieces = 2000;
 
 private:
     platform::GameObject* BoardRoot();

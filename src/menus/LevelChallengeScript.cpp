@@ -9,6 +9,7 @@
 #include "platform/app.h"
 #include "platform/gui.h"
 #include "platform/log.h"
+#include "platform/numbers.h"
 #include "platform/prefs.h"
 #include "play/PrefKeys.h"
 #include "platform/scenes.h"
@@ -69,7 +70,8 @@ void LevelChallengeScript::OnGui() {
 void LevelChallengeScript::OnButtonItem(int rei) {
     if (KeyBusyTime > 0) return;
     KeyBusyTime = 3.2f;
-    SelLevel = SelPage * DefMaxLaveOnePage + rei;
+    // A binding or a call may pass any int: the sum is held to the int range, then refused below.
+    SelLevel = platform::SaturatingAdd(platform::SaturatingMul(SelPage, DefMaxLaveOnePage), rei);
     platform::Log("sel locked ??" + std::to_string(rei) + " " + std::to_string(RunMaxLevel) + " " +
                   std::to_string(SelPage));
     // A cell number from data below 0 would name no level either.

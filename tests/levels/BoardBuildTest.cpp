@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "engine/app/Engine.h"
@@ -53,6 +54,48 @@ TEST_F(BoardBuild, EveryShippedLevelBuilds) {
         }
     }
     for (const engine::LogLine& line : engine->log().Lines()) EXPECT_FALSE(line.error) << line.text;
+}
+
+// A board holds at most kMaxBoardPieces pieces: a level text or layout file with more is
+// refused whole with one error line naming it, and a file too large to be a layout is not read.
+TEST_F(BoardBuild, TooManyPiecesAreRefusedWithOneLineNamingTheFile) {
+    MakeCube* builder = engine->world().FindAny("Scripts")->GetComponent<MakeCube>();
+    platform::GameObject* root = engine->world().FindAny("MjMastObj");
+    ASSERT_TRUE(builder && root);
+    // Apart on a grid, as a level's pieces are, so that they do not all touch one another.
+    auto record = [](int i) {
+        return "\"S01,0001,000," + levels::PadNumber(100 + i % 40 * 80, 5) + ",00050," +
+               levels::PadNumber(1000 + i / 40 * 200, 5) + ",0000,0000,0000,050,050,050,*\"+\n";
+    };
+    struct Case {
+        int records;
+        const char* error;  ///< the one error line, or "" when it builds
+    } cases[] = {
+        {MakeCube::kMaxBoardPieces, ""},
+        {MakeCube::kMaxBoardPieces + 1, "MakeCube: mjdef.txt has 2001 pieces, more than the 2000 a board can hold; not built"},
+        {100000, "is too large (at most 1048576 bytes are read); not read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.records);
+        std::string text;
+        for (int i = 0; i < c.records; ++i) text += record(i);
+        std::ofstream(test_.DataDir() / MakeCube::kLayoutFile, std::ios::binary) << text << ",\n";
+        const std::size_t before = engine->log().Lines().size();
+        builder->OnButton_Load(0);
+        engine->RunFrame(1.0f / 60.0f);
+        std::vector<std::string> errors;
+        for (std::size_t i = before; i < engine->log().Lines().size(); ++i)
+            if (engine->log().Lines()[i].error) errors.push_back(engine->log().Lines()[i].text);
+        if (*c.error == '\0') {
+            EXPECT_TRUE(errors.empty()) << errors.front();
+            EXPECT_EQ(static_cast<int>(root->Children().size()), c.records);
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("mjdef.txt"), std::string::npos) << errors[0];
+        EXPECT_TRUE(root->Children().empty());
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,10 @@ TEST(WriteRecordLine, FormatsEdgeValues) {
         {{"S07", {-1.5f, 1000.0f, 999.99f}, {0, 0, 0}, {1, 1, 1}}, 1, "\"S07,0001,000,-00149,100000,99999,0000,0000,0000,050,050,050,*\"+"},
         // An angle just below 360 wraps to 0; scales are stored as fiftieths, rounded.
         {{"S03", {0, 0, 0}, {359.995f, 270, 45.5f}, {0.5f, 2, 0.02f}}, 10000, "\"S03,10000,000,00000,00000,00000,0000,2700,0455,025,100,001,*\"+"},
+        // A broken transform (NaN, infinite, far beyond a float's integers) writes 0 or a held
+        // number of more than five characters, which reads back as 0, instead of an undefined cast.
+        {{"S04", {NAN, INFINITY, -INFINITY}, {NAN, 1e30f, -1e30f}, {NAN, 1e30f, -1e30f}}, 1,
+         "\"S04,0001,000,00000,1000000000,-1000000000,0000,1000000000,-1000000000,000,1000000000,-1000000000,*\"+"},
     };
     for (const Case& c : cases) EXPECT_EQ(levels::WriteRecordLine(c.piece, c.number), c.line);
 }

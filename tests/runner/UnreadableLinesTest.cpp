@@ -51,7 +51,14 @@ INSTANTIATE_TEST_SUITE_P(OutOfRange, UnreadableLines,
                                            Case{"boot EngineTest\nframes 99999999999\n", 2},
                                            Case{"pref Kept 2147483648\n", 1},
                                            Case{"repeat -1\nend\n", 1},
-                                           Case{"boot EngineTest\ntouches 10 20 30\n", 2}),  // an odd coordinate
+                                           Case{"boot EngineTest\ntouches 10 20 30\n", 2},  // an odd coordinate
+                                           // Finite, but the wait would never end, or its frame count overflow an int.
+                                           Case{"boot EngineTest\nseconds 1e30\n", 2},
+                                           Case{"boot EngineTest\nseconds -1\n", 2},
+                                           Case{"boot EngineTest\ndrag 0 0 1 1 1e30\n", 2},
+                                           Case{"dt 1e-30\nboot EngineTest\nseconds 1\n", 1},
+                                           Case{"dt 1e30\n", 1},
+                                           Case{"ads latency 1e30\n", 1}),
                          CaseName);
 
 INSTANTIATE_TEST_SUITE_P(Bodies, UnreadableLines,

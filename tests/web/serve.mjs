@@ -6,7 +6,7 @@
 // `no-cache`: the browser may keep it but asks again (a 304 when the ETag still matches).
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
-import { extname, join, normalize } from 'node:path';
+import { extname, resolve, sep } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
@@ -35,11 +35,29 @@ async function variant(file, acceptEncoding) {
   return { path: file, info: await stat(file), encoding: null };
 }
 
+// The file a request names inside `root`, or null when it names none there; throws on a request
+// that does not read (a malformed percent escape, a URL that does not parse).
+export function fileFor(root, url) {
+  const path = decodeURIComponent(new URL(url, 'http://x').pathname);
+  if (path.includes('\0')) return null;
+  const base = resolve(root);
+  const file = resolve(base, '.' + (path.endsWith('/') ? path + 'index.html' : path));
+  return file.startsWith(base + sep) ? file : null;
+}
+
 export function serve(dir, port = 0) {
   const server = createServer(async (req, res) => {
-    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
-    const file = join(server.root, path.endsWith('/') ? path + 'index.html' : path);
+    let file;
     try {
+      file = fileFor(server.root, req.url);
+    } catch {
+      // Answered, never thrown: an error outside the handler's reach would stop the server.
+      res.writeHead(400);
+      res.end('bad request');
+      return;
+    }
+    try {
+      if (!file) throw new Error('outside the served folder');
       const v = await variant(file, req.headers['accept-encoding']);
       if (!v.info.isFile()) throw new Error('not a file');
       const etag = `"${v.info.size.toString(16)}-${Math.floor(v.info.mtimeMs).toString(16)}${v.encoding ? '-' + v.encoding : ''}"`;

@@ -42,6 +42,16 @@ bool IsFiniteNumber(const std::string& w) {
     return !w.empty() && *end == '\0' && std::isfinite(x);
 }
 
+// A span of game time a run can reach: "seconds 1e30" is finite but would never end.
+bool IsDuration(const std::string& w) {
+    return IsFiniteNumber(w) && std::strtod(w.c_str(), nullptr) >= 0 && std::strtod(w.c_str(), nullptr) <= kMaxScenarioSeconds;
+}
+
+// A frame time from a ten-thousandth of a second to a minute: smaller ones make any wait endless.
+bool IsFrameTime(const std::string& w) {
+    return IsFiniteNumber(w) && std::strtod(w.c_str(), nullptr) >= 1e-4 && std::strtod(w.c_str(), nullptr) <= 60;
+}
+
 std::optional<int> ReadInteger(const std::string& w) {
     char* end = nullptr;
     errno = 0;
@@ -67,6 +77,8 @@ bool IsOneOf(std::string_view choices, std::string_view w) {
 // What a shape token asks for, for messages.
 std::string Wanted(std::string_view token) {
     if (token == "N") return "a finite number";
+    if (token == "D") return "a number of seconds from 0 to " + std::to_string(static_cast<int>(kMaxScenarioSeconds));
+    if (token == "F") return "a frame time from 0.0001 to 60 seconds";
     if (token == "I") return "an integer";
     if (token == "C") return "a count";
     if (token == "M") return "CLASS.MEMBER";
@@ -79,6 +91,8 @@ std::string Wanted(std::string_view token) {
 // Whether the word fits the token.
 bool Fits(std::string_view token, const std::string& w) {
     if (token == "N") return IsFiniteNumber(w);
+    if (token == "D") return IsDuration(w);
+    if (token == "F") return IsFrameTime(w);
     if (token == "I") return ReadInteger(w).has_value();
     if (token == "C") return ReadInteger(w).value_or(-1) >= 0;
     if (token == "M") return IsMember(w);

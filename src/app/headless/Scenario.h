@@ -7,6 +7,9 @@
 
 namespace app {
 
+/// Longest wait or drag one line may ask for, in seconds of game time (a day).
+inline constexpr double kMaxScenarioSeconds = 86400;
+
 struct ScenarioCommand;
 
 struct ScenarioLine {

@@ -20,7 +20,8 @@ struct ScenarioCommand {
     /// One word ("frames"), or a group word and a word ("expect log", "key down").
     std::string_view name;
     /// The arguments, one token each, separated by spaces:
-    ///   N a finite number, I an integer, C a count (an integer, 0 or more), W a word,
+    ///   N a finite number, D seconds from 0 to kMaxScenarioSeconds, F a frame time from
+    ///   0.0001 to 60 seconds, I an integer, C a count (an integer, 0 or more), W a word,
     ///   M a CLASS.MEMBER word, X a number or `*`, T the text (the rest of the line),
     ///   P none, one or two X Y points, a|b one of these words; a trailing ? makes the last
     ///   token optional; B a body of lines up to its `end`.

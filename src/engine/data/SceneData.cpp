@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/World.h"
+#include "engine/data/JsonText.h"
 #include "engine/resources/ResourceStore.h"
 #include "platform/log.h"
 
@@ -283,17 +284,6 @@ bool SceneData::ReadObject(const json& j, const std::string& file, const std::st
     return ok;
 }
 
-namespace {
-std::optional<json> ParseFile(const std::string& text, const std::string& file) {
-    try {
-        return json::parse(text);
-    } catch (const json::exception& e) {  // parse errors, and numbers too large for a double
-        platform::LogError(file + ": " + e.what());
-        return std::nullopt;
-    }
-}
-}  // namespace
-
 std::optional<SceneDesc> SceneData::LoadScene(std::string_view name) {
     std::string path = "scenes/" + std::string(name);
     std::string file = store_.FileName(path, ".json");
@@ -302,7 +292,7 @@ std::optional<SceneDesc> SceneData::LoadScene(std::string_view name) {
         platform::LogError("scene '" + std::string(name) + "' not found: " + file);
         return std::nullopt;
     }
-    auto j = ParseFile(*text, file);
+    auto j = ParseJson(*text, file);
     if (!j) return std::nullopt;
     if (!j->is_object() || !j->contains("objects") || !(*j)["objects"].is_array()) {
         platform::LogError(file + ": a scene needs an \"objects\" list");
@@ -318,7 +308,7 @@ std::optional<SceneDesc> SceneData::LoadScene(std::string_view name) {
         }
     }
     if (j->contains("settings")) {
-        if ((*j)["settings"].is_object()) scene.settings = (*j)["settings"];
+        if ((*j)["settings"].is_object()) scene.settings = std::move((*j)["settings"]);
         else platform::LogError(file + ": \"settings\" must be an object"), ok = false;
     }
     for (auto& o : (*j)["objects"]) {
@@ -340,7 +330,7 @@ const ObjectDesc* SceneData::LoadTemplate(std::string_view path) {
     }
     auto text = store_.Read(path, ".json");
     if (!text) return nullptr;
-    auto j = ParseFile(*text, file);
+    auto j = ParseJson(*text, file);
     if (!j) return nullptr;
     auto desc = std::make_unique<ObjectDesc>();
     std::string p(path);

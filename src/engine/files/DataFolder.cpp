@@ -1,8 +1,11 @@
 #include "engine/files/DataFolder.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/files.h"
@@ -24,15 +27,60 @@ ScratchFolder::~ScratchFolder() {
     if (!path_.empty()) std::filesystem::remove_all(path_, ec);
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;  // a folder reports any size
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (size < 0) return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!in.seekg(0).read(bytes.data(), size)) return std::nullopt;
-    return bytes;
+const char* Describe(ReadStatus status) {
+    switch (status) {
+        case ReadStatus::Ok: return "was read";
+        case ReadStatus::Missing: return "does not exist";
+        case ReadStatus::NotRegular: return "is not a regular file";
+        case ReadStatus::TooLarge: return "is too large";
+        case ReadStatus::Unreadable: return "cannot be read";
+    }
+    return "cannot be read";
+}
+
+FileRead ReadRegularFile(const std::filesystem::path& path, std::size_t limit) {
+    FileRead out;
+    // Non-blocking, so that opening a FIFO returns at once; the type is checked on the open file,
+    // so it cannot change between the check and the read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        out.status = errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable;
+        return out;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) out.status = ReadStatus::Unreadable;
+    else if (!S_ISREG(st.st_mode)) out.status = ReadStatus::NotRegular;
+    else if (static_cast<unsigned long long>(st.st_size) > limit) out.status = ReadStatus::TooLarge;
+    else {
+        out.status = ReadStatus::Ok;
+        out.bytes.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t got = 0;
+        // Read to the end, one byte past the limit: the file may have grown since fstat.
+        for (;;) {
+            if (got == out.bytes.size()) {
+                if (got > limit) break;
+                out.bytes.resize(std::min(limit + 1, std::max<std::size_t>(got * 2, 4096)));
+            }
+            ssize_t n = ::read(fd, out.bytes.data() + got, out.bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                out.status = ReadStatus::Unreadable;
+                break;
+            }
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        if (out.status == ReadStatus::Ok && got > limit) out.status = ReadStatus::TooLarge;
+        out.bytes.resize(out.status == ReadStatus::Ok ? got : 0);
+    }
+    ::close(fd);
+    return out;
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t limit) {
+    FileRead r = ReadRegularFile(path, limit);
+    if (r.status != ReadStatus::Ok) return std::nullopt;
+    return std::move(r.bytes);
 }
 
 namespace {
@@ -140,13 +188,21 @@ std::optional<std::vector<std::string>> ReadLines(std::string_view name) {
     auto* f = engine::CurrentDataFolder();
     auto p = f ? f->PathOf(name) : std::nullopt;
     if (!p) return std::nullopt;
-    std::ifstream in(*p, std::ios::binary);
-    if (!in) return std::nullopt;
+    engine::FileRead file = engine::ReadRegularFile(*p, engine::kMaxDataFileBytes);
+    if (file.status != engine::ReadStatus::Ok) {
+        if (file.status != engine::ReadStatus::Missing)
+            LogError(p->string() + " " + engine::Describe(file.status) + " (at most " +
+                     std::to_string(engine::kMaxDataFileBytes) + " bytes are read); not read");
+        return std::nullopt;
+    }
     std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
+    std::string_view rest = file.bytes;
+    while (!rest.empty()) {
+        std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.emplace_back(line);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
     }
     return lines;
 }

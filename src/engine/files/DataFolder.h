@@ -16,9 +16,34 @@ namespace engine {
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content,
                          const std::function<bool()>& beforeRename = {});
 
-/// The bytes of the file at `path` in one read (streaming is slow in the browser), or none when
-/// it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+/// Largest file the game reads from its resources or a scenario: the biggest shipped one is far smaller.
+inline constexpr std::size_t kMaxReadBytes = 16u << 20;
+/// Largest file the game reads from its data folder (preferences, the layout tool's file).
+inline constexpr std::size_t kMaxDataFileBytes = 1u << 20;
+
+/// How a read of a file went.
+enum class ReadStatus {
+    Ok,
+    Missing,     ///< no file of that name
+    NotRegular,  ///< a folder, FIFO, device or socket: never waited on
+    TooLarge,    ///< more than the limit
+    Unreadable,  ///< there but not readable (permissions, an I/O error)
+};
+
+/// Text of a ReadStatus for messages ("is not a regular file").
+const char* Describe(ReadStatus status);
+
+struct FileRead {
+    ReadStatus status = ReadStatus::Missing;
+    std::string bytes;  ///< the whole file when status is Ok
+};
+
+/// The bytes of the regular file at `path`, at most `limit` of them, in one read (streaming is
+/// slow in the browser). A FIFO or device is refused without blocking on it.
+FileRead ReadRegularFile(const std::filesystem::path& path, std::size_t limit);
+
+/// The bytes of the file at `path` (as ReadRegularFile), or none when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t limit = kMaxReadBytes);
 
 /// A fresh, empty folder of its own in the system's temporary folder, named STEM-XXXXXX and
 /// removed with all it holds when this goes; for runs that must not touch the player's data.

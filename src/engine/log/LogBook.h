@@ -19,6 +19,8 @@ public:
     void SetSink(std::function<void(const LogLine&)> sink) { sink_ = std::move(sink); }
     void Write(bool error, std::string_view text);
     const std::vector<LogLine>& Lines() const { return lines_; }
+    /// Forgets the lines kept so far (a long-running harness).
+    void Clear() { lines_.clear(); }
 
 private:
     std::vector<LogLine> lines_;

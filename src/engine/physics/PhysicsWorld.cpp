@@ -114,6 +114,37 @@ public:
         }
     }
 
+    /// Takes `bodies` out of the world with one pass over the pair cache and the moving list:
+    /// one at a time, Bullet walks every pair and every moving body for each of them.
+    void RemoveBodies(const std::vector<btCollisionObject*>& bodies) {
+        if (bodies.empty()) return;
+        std::unordered_set<const void*> gone(bodies.begin(), bodies.end());
+        btOverlappingPairCache* cache = getBroadphase()->getOverlappingPairCache();
+        btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+        // From the back: a removed pair is replaced by the last one, which was looked at already.
+        for (int i = pairs.size() - 1; i >= 0; --i) {
+            if (i >= pairs.size()) continue;
+            btBroadphaseProxy* a = pairs[i].m_pProxy0;
+            btBroadphaseProxy* b = pairs[i].m_pProxy1;
+            if (gone.count(a->m_clientObject) || gone.count(b->m_clientObject))
+                cache->removeOverlappingPair(a, b, getDispatcher());
+        }
+        int kept = 0;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (!gone.count(m_nonStaticRigidBodies[i])) m_nonStaticRigidBodies[kept++] = m_nonStaticRigidBodies[i];
+        m_nonStaticRigidBodies.resize(kept);
+        for (btCollisionObject* o : bodies) btCollisionWorld::removeCollisionObject(o);
+    }
+
+    /// Takes every body out (before the world goes, which would also take them one at a time).
+    void RemoveAll() {
+        const btCollisionObjectArray& all = getCollisionObjectArray();
+        std::vector<btCollisionObject*> bodies;
+        bodies.reserve(static_cast<std::size_t>(all.size()));
+        for (int i = 0; i < all.size(); ++i) bodies.push_back(all[i]);
+        RemoveBodies(bodies);
+    }
+
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
@@ -142,6 +173,7 @@ PhysicsWorld::~PhysicsWorld() {
     }
     for (auto* c : pending_) c->world_ = nullptr;
     // The world lets go of the bodies before they are freed.
+    static_cast<LeanWorld&>(*dynamics_).RemoveAll();
     dynamics_.reset();
 }
 
@@ -174,25 +206,14 @@ void PhysicsWorld::Withdraw(platform::Collider* c) {
 void PhysicsWorld::Forget(platform::Collider* c) {
     Withdraw(c);
     c->world_ = nullptr;
-    if (!unloading_) FreeDead();
 }
 
 void PhysicsWorld::RemoveProxy(PhysicsProxy* p) {
     if (p->collider) p->collider->proxy_ = nullptr;
     p->dead = true;
     p->collider = nullptr;
-    if (!unloading_) {
-        // Pairs it leaves behind are gone without a leave event.
-        bool was = recording_;
-        recording_ = false;
-        dynamics_->removeRigidBody(p->rigid.get());
-        recording_ = was;
-    }
-    std::erase_if(overlaps_, [p](const auto& kv) { return kv.second.a == p || kv.second.b == p; });
-    std::erase(moved_, p);
-    std::erase(awake_, p);
-    std::erase(waking_, p);
-    std::erase(thawing_, p);
+    // Out of Bullet with the others that go before the next step or query (see Leave).
+    if (!unloading_) leaving_.push_back(p);
     std::size_t i = p->index;
     std::unique_ptr<PhysicsProxy> owned = std::move(proxies_[i]);
     if (i + 1 != proxies_.size()) {
@@ -203,10 +224,30 @@ void PhysicsWorld::RemoveProxy(PhysicsProxy* p) {
     dead_.push_back(std::move(owned));
 }
 
+void PhysicsWorld::Leave() {
+    if (leaving_.empty() || recording_) return;
+    std::vector<btCollisionObject*> bodies;
+    bodies.reserve(leaving_.size());
+    for (PhysicsProxy* p : leaving_) bodies.push_back(p->rigid.get());
+    leaving_.clear();
+    // Pairs they leave behind are gone without a leave event.
+    static_cast<LeanWorld&>(*dynamics_).RemoveBodies(bodies);
+    auto dead = [](const PhysicsProxy* p) { return p->dead; };
+    std::erase_if(overlaps_, [&](const auto& kv) { return dead(kv.second.a) || dead(kv.second.b); });
+    std::erase_if(moved_, dead);
+    std::erase_if(awake_, dead);
+    std::erase_if(waking_, dead);
+    std::erase_if(thawing_, dead);
+}
+
 void PhysicsWorld::FreeDead() {
     // Events being recorded or told may still point at dead proxies.
-    if (!recording_ && !delivering_) dead_.clear();
+    if (recording_ || delivering_) return;
+    Leave();
+    dead_.clear();
 }
+
+void PhysicsWorld::EndFrame() { FreeDead(); }
 
 void PhysicsWorld::Moved(platform::Collider* c) {
     if (c == writingBack_ || !c->proxy_ || c->proxy_->dirty) return;
@@ -443,6 +484,8 @@ void PhysicsWorld::SyncPose(PhysicsProxy& p) {
 }
 
 void PhysicsWorld::Sync() {
+    // Removed bodies leave before anything is read: a query may come from inside an event.
+    Leave();
     FreeDead();
     while (!pending_.empty()) {
         std::vector<platform::Collider*> batch;
@@ -627,6 +670,7 @@ void PhysicsWorld::SceneLoaded(const nlohmann::json&) {
     // A fresh world for every scene: what a scene does never depends on the scene before it.
     // Colliders kept across the load come back in their old order.
     unloading_ = false;
+    leaving_.clear();
     std::vector<platform::Collider*> kept;
     for (auto& p : proxies_) {
         kept.push_back(p->collider);
@@ -641,7 +685,8 @@ void PhysicsWorld::SceneLoaded(const nlohmann::json&) {
     awake_.clear();
     waking_.clear();
     thawing_.clear();
-    // The old world lets go of its bodies as it goes, before they are freed.
+    // The old world lets go of its bodies, all at once, before they are freed.
+    static_cast<LeanWorld&>(*dynamics_).RemoveAll();
     dynamics_.reset();
     dead_.clear();
     solver_.reset();

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,7 @@ public:
     static PhysicsWorld* Current();
 
     void FixedStep(float dt) override;
+    void EndFrame() override;
     void SceneUnloading() override;
     void SceneLoaded(const nlohmann::json& settings) override;
 
@@ -114,6 +116,8 @@ private:
     void Regroup();
     void WriteBack();
     void DeliverEvents();
+    /// Takes the bodies of proxies removed since the last call out of Bullet, in one batch.
+    void Leave();
     void FreeDead();
 
     std::unique_ptr<btCollisionConfiguration> config_;
@@ -129,6 +133,7 @@ private:
     std::vector<PhysicsProxy*> awake_;
     std::vector<PhysicsProxy*> waking_;
     std::vector<PhysicsProxy*> thawing_;  // thawed, back into their group at the next sync
+    std::vector<PhysicsProxy*> leaving_;  // removed, their bodies still in Bullet until Leave
     std::vector<Event> events_;
     std::map<PairKey, Overlap> overlaps_;
     std::unordered_map<btPersistentManifold*, std::size_t> lastStart_;

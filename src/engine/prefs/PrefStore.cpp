@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "engine/files/DataFolder.h"
@@ -14,10 +13,13 @@ namespace engine {
 namespace {
 PrefStore* gPrefs = nullptr;
 
+// A key the file can hold and give back: one word of visible characters, not read as a comment.
 bool ValidKey(std::string_view key) {
-    if (key.empty()) return false;
-    for (char c : key)
-        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') return false;
+    if (key.empty() || key.size() > PrefStore::kMaxKeyLength || key.front() == '#') return false;
+    for (char c : key) {
+        auto u = static_cast<unsigned char>(c);
+        if (u <= ' ' || u == 0x7f) return false;
+    }
     return true;
 }
 }  // namespace
@@ -27,8 +29,17 @@ void PrefStore::Load(const std::filesystem::path& file) {
     write_ = nullptr;
     values_.clear();
     dirty_ = false;
-    std::ifstream in(file, std::ios::binary);
-    if (in) Parse(in, file.string());
+    unreadable_ = false;
+    FileRead read = ReadRegularFile(file, kMaxFileBytes);
+    if (read.status == ReadStatus::Missing) return;  // a fresh installation
+    if (read.status != ReadStatus::Ok) {
+        // Whatever the file holds stays as it is: this run plays on defaults and saves nothing.
+        unreadable_ = true;
+        platform::LogError(file.string() + " " + Describe(read.status) + "; playing on defaults, progress of this run is not saved");
+        return;
+    }
+    std::istringstream in(read.bytes);
+    Parse(in, file.string());
 }
 
 void PrefStore::UseBackend(const std::string& name, const std::string& text,
@@ -37,6 +48,7 @@ void PrefStore::UseBackend(const std::string& name, const std::string& text,
     write_ = std::move(write);
     values_.clear();
     dirty_ = false;
+    unreadable_ = false;
     std::istringstream in(text);
     Parse(in, name);
 }
@@ -78,7 +90,7 @@ std::string PrefStore::Serialise() const {
 }
 
 bool PrefStore::SaveIfChanged() {
-    if (!dirty_ || file_.empty()) return true;
+    if (!dirty_ || file_.empty() || unreadable_) return true;
     if (write_ ? !write_(Serialise()) : !WriteFileAtomically(file_, Serialise())) {
         // Tried again at every frame end: one line for the whole stretch of failures.
         if (!failing_) platform::LogError("cannot write preferences to " + file_.string());
@@ -97,7 +109,8 @@ int32_t PrefStore::Get(std::string_view key, int32_t fallback) const {
 
 void PrefStore::Set(std::string_view key, int32_t value) {
     if (!ValidKey(key)) {
-        platform::LogError("preference key '" + std::string(key) + "' refused: keys have no spaces");
+        platform::LogError("preference key '" + std::string(key) +
+                           "' refused: a key is 1 to 200 visible characters without spaces, not starting with #");
         return;
     }
     auto it = values_.find(key);

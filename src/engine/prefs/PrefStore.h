@@ -14,7 +14,14 @@ namespace engine {
 
 class PrefStore {
 public:
+    /// Longest key the store takes.
+    static constexpr std::size_t kMaxKeyLength = 200;
+    /// Largest store file read.
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
+
     /// Reads `file`; a missing file is an empty store, a damaged one keeps its readable entries.
+    /// One that is there but cannot be read (permissions, not a regular file, too large) leaves
+    /// the store on defaults, and the file is then never written over.
     void Load(const std::filesystem::path& file);
     /// Keeps the store outside the file system (the browser's localStorage): reads `text` as a
     /// file's text named `name` in messages, and hands later saves to `write` (true: stored).
@@ -27,6 +34,8 @@ public:
     /// The file text of the current entries.
     std::string Serialise() const;
     const std::filesystem::path& File() const { return file_; }
+    /// Whether the file could not be read at Load, so that nothing is saved this run.
+    bool Unreadable() const { return unreadable_; }
 
 private:
     void Parse(std::istream& in, const std::string& name);
@@ -34,6 +43,7 @@ private:
     std::filesystem::path file_;
     bool dirty_ = false;
     bool failing_ = false;  // the last save failed and said so
+    bool unreadable_ = false;
     std::function<bool(const std::string&)> write_;
 };
 

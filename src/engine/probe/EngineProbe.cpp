@@ -3,6 +3,7 @@
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/numbers.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
 
@@ -34,7 +35,7 @@ void EngineProbe::OnFrame() {
 }
 
 void EngineProbe::Bump(int n) {
-    Count += n;
+    Count = platform::SaturatingAdd(Count, n);
     platform::Log(Label + " bump " + std::to_string(n));
 }
 

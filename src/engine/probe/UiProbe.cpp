@@ -2,6 +2,7 @@
 
 #include "platform/gui.h"
 #include "platform/log.h"
+#include "platform/numbers.h"
 
 namespace engine {
 
@@ -34,7 +35,7 @@ void UiProbe::ModifyMesh(platform::UiMesh& mesh) {
 }
 
 void UiProbe::Press(int n) {
-    Presses += n;
+    Presses = platform::SaturatingAdd(Presses, n);
     platform::Log(Label + " press " + std::to_string(n));
     if (auto* t = Output.Get()) t->SetText(Label + " " + std::to_string(Presses));
 }

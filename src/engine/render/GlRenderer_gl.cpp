@@ -12,6 +12,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderService.h"
 #include "engine/ui/FontAtlas.h"
+#include "platform/numbers.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/log.h"
 
@@ -320,8 +321,11 @@ private:
             return;
         }
         glEnable(GL_SCISSOR_TEST);
-        int x0 = static_cast<int>(std::floor(clip->x0)), y0 = static_cast<int>(std::floor(clip->y0));
-        int x1 = static_cast<int>(std::ceil(clip->x1)), y1 = static_cast<int>(std::ceil(clip->y1));
+        // A clip comes from layout data: held to what a viewport can be before it becomes an int.
+        constexpr long long kFar = 1 << 20;
+        auto pixel = [](float v) { return static_cast<int>(platform::TruncateClamped(v, -kFar, kFar)); };
+        int x0 = pixel(std::floor(clip->x0)), y0 = pixel(std::floor(clip->y0));
+        int x1 = pixel(std::ceil(clip->x1)), y1 = pixel(std::ceil(clip->y1));
         glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
     }
 

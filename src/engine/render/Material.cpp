@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/JsonText.h"
 #include "engine/resources/ResourceStore.h"
 #include "platform/log.h"
 
@@ -13,11 +14,13 @@ namespace engine {
 
 Material ParseMaterial(std::string_view text, const std::string& file) {
     Material m;
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    std::optional<nlohmann::json> parsed;
+    if (JsonNesting(text) <= kMaxJsonDepth) parsed = nlohmann::json::parse(text, nullptr, false);
+    if (!parsed || parsed->is_discarded() || !parsed->is_object()) {
         platform::LogError(file + ": not a JSON object; drawn in the plain colour");
         return m;
     }
+    const nlohmann::json& j = *parsed;
     if (auto c = j.find("color"); c != j.end()) {
         bool ok = c->is_array() && (c->size() == 3 || c->size() == 4);
         for (std::size_t i = 0; ok && i < c->size(); ++i) ok = (*c)[i].is_number();

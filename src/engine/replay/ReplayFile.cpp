@@ -114,9 +114,9 @@ Coord CoordMode(float v, float before) {
 }
 
 void WriteCoord(Writer& w, Coord mode, float v, float before) {
-    const int step = static_cast<int>(v - before);
-    if (mode == kStep8) w.U8(static_cast<uint32_t>(step) & 0xff);
-    else if (mode == kStep16) w.U16(static_cast<uint32_t>(step) & 0xffff);
+    // The step is made an int only in the step modes, where it fits: v may be infinite otherwise.
+    if (mode == kStep8) w.U8(static_cast<uint32_t>(static_cast<int>(v - before)) & 0xff);
+    else if (mode == kStep16) w.U16(static_cast<uint32_t>(static_cast<int>(v - before)) & 0xffff);
     else if (mode == kFloat) w.F32(v);
 }
 

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/EngineFixture.h"
 #include "engine/files/DataFolder.h"
 #include "engine/prefs/PrefStore.h"
 #include "platform/prefs.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace coretest {
 namespace {
@@ -109,6 +113,71 @@ TEST_F(Prefs, KeysWithSpacesAreRefused) {
     platform::SetPref("", 1);
     EXPECT_FALSE(platform::HasPref("two words"));
     EXPECT_EQ(Errors().size(), 2u);
+}
+
+// Every key Set takes is read back after a save; the ones the file cannot give back (a comment
+// mark first, white space or control characters inside, too long) are refused and not stored.
+TEST_F(Prefs, KeysRoundTripOrAreRefused) {
+    Boot("CoreHooks");
+    const std::string refused[] = {"#Stars", "#", "a\tb", "a\nb", "a\rb", "a\vb", std::string("a\0b", 3),
+                                   "a\x7f", std::string(201, 'k')};
+    const std::string kept[] = {"Stars#", "a/b", "RecordStar0_119", "\xc3\xa9t\xc3\xa9", std::string(200, 'k'), "-1"};
+    for (const std::string& k : refused) platform::SetPref(k, 7);
+    EXPECT_EQ(Errors().size(), std::size(refused));
+    for (const std::string& k : refused) EXPECT_FALSE(platform::HasPref(k)) << k;
+    int value = 0;
+    for (const std::string& k : kept) platform::SetPref(k, ++value);
+    Frames(1);
+    Boot("CoreHooks");
+    value = 0;
+    for (const std::string& k : kept) EXPECT_EQ(platform::GetPref(k, -99), ++value) << k;
+    EXPECT_TRUE(Errors().empty());
+}
+
+// A store that is there but cannot be read is left exactly as it is: the run plays on defaults,
+// says so once, and never saves over it (the player's records are in it).
+TEST_F(Prefs, UnreadableStoreIsNeverWrittenOver) {
+    const std::filesystem::path file = dataDir / "prefs.txt";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* told;
+    } cases[] = {
+        {"a FIFO, which would block the read", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "is not a regular file"},
+        {"a folder", [&] { std::filesystem::create_directory(file); }, "is not a regular file"},
+        {"a link that loops", [&] { std::filesystem::create_symlink(file.filename(), file); }, "cannot be read"},
+        {"larger than a store can be",
+         [&] { WriteAll(file, "Stars 1\n" + std::string(engine::PrefStore::kMaxFileBytes, '#')); }, "is too large"},
+        {"without permission to read",
+         [&] {
+             WriteAll(file, "Stars 1\n");
+             std::filesystem::permissions(file, std::filesystem::perms::none);
+         },
+         ::geteuid() == 0 ? "" : "cannot be read"},  // root reads it anyway
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(file);
+        c.make();
+        const auto before = std::filesystem::symlink_status(file).type();
+        const std::string bytes = std::filesystem::is_regular_file(std::filesystem::symlink_status(file)) ? ReadAll(file) : "";
+        Boot("CoreHooks");
+        if (*c.told == '\0') continue;
+        EXPECT_EQ(platform::GetPref("Stars"), 0);
+        ASSERT_EQ(Errors().size(), 1u);
+        EXPECT_EQ(Errors()[0], file.string() + " " + c.told + "; playing on defaults, progress of this run is not saved");
+        platform::SetPref("Stars", 3);
+        Frames(2);
+        EXPECT_EQ(platform::GetPref("Stars"), 3) << "the run goes on with its values in memory";
+        EXPECT_EQ(std::filesystem::symlink_status(file).type(), before);
+        if (!bytes.empty()) {
+            std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+            EXPECT_EQ(ReadAll(file), bytes);
+        }
+        EXPECT_FALSE(std::filesystem::exists(dataDir / "prefs.txt.tmp"));
+        EXPECT_EQ(Errors().size(), 1u) << "told once";
+    }
+    std::filesystem::remove_all(file);
 }
 
 // The browser keeps preferences in localStorage: the store reads the stored text, saves only
