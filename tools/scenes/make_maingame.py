@@ -102,11 +102,12 @@ def camera_rig(staged=False):
 
 def level_message():
     # The message moves between (-100, -92, 210) and (-100, -97, 210) of its holder: the holder
-    # puts those 10 units ahead of the camera, from above the view to just under the star bar.
+    # puts those 10 units ahead of the camera, from wholly above the view (the tall screen's 79
+    # degrees see 8.2 units up there) to just under the star bar.
     mess = obj("LevelMess", [{"type": "Text3D", "text": "", "color": [1, 0.84, 0.2, 1], "fontSize": 48,
                               "characterSize": 0.018}])
     mover = obj("LevelMessMover", [{"type": "PlayHintLevelMess"}], position=[-100, -92, 210], children=[mess])
-    return obj("LevelMessHolder", position=[100, 100, -200], children=[mover])
+    return obj("LevelMessHolder", position=[100, 101.2, -200], children=[mover])
 
 
 def banner(name, words, color):
