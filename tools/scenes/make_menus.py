@@ -88,15 +88,19 @@ def staged_cell(c):
     return obj("LvCell%d" % c, [rect((0.5, 0.5), pos, (200, 200))], [frame, lock, name, value])
 
 
-def staged_grid_scene():
-    grid = "GridObj:LevelChallengeScriptB."
-    buttons = [
+def pager_buttons(grid):
+    """The bottom row both grids share: five pages back, one back, home, one on, five on."""
+    return [
         button("FastLeft", "Ui/Grid/btn_prev5", grid + "OnButtonFastLeft", (0.5, 0), (-420, BOTTOM_ROW)),
         button("Left", "Ui/Grid/btn_prev", grid + "OnButtonLeft", (0.5, 0), (-210, BOTTOM_ROW)),
         button("Home", "Ui/Grid/btn_home", grid + "OnButtonHome", (0.5, 0), (0, BOTTOM_ROW)),
         button("Right", "Ui/Grid/btn_next", grid + "OnButtonRight", (0.5, 0), (210, BOTTOM_ROW)),
         button("FastRight", "Ui/Grid/btn_next5", grid + "OnButtonFastRight", (0.5, 0), (420, BOTTOM_ROW)),
     ]
+
+
+def staged_grid_scene():
+    buttons = pager_buttons("GridObj:LevelChallengeScriptB.")
     # The title and the way to the gallery share the top row: the bottom one is the pager's.
     title = obj("Title", [rect((0, 1), (320, -150), (560, 120)), text("Best scores", 64, NAVY)])
     gallery = obj("GalleryButton", [rect((1, 1), (-200, -150), (320, 110)), image("Ui/Common/plate", raycast=True),
@@ -160,14 +164,7 @@ def gallery_scene():
 
 
 def grid_scene():
-    grid = "GridObj:LevelChallengeScript."
-    buttons = [
-        button("FastLeft", "Ui/Grid/btn_prev5", grid + "OnButtonFastLeft", (0.5, 0), (-420, BOTTOM_ROW)),
-        button("Left", "Ui/Grid/btn_prev", grid + "OnButtonLeft", (0.5, 0), (-210, BOTTOM_ROW)),
-        button("Home", "Ui/Grid/btn_home", grid + "OnButtonHome", (0.5, 0), (0, BOTTOM_ROW)),
-        button("Right", "Ui/Grid/btn_next", grid + "OnButtonRight", (0.5, 0), (210, BOTTOM_ROW)),
-        button("FastRight", "Ui/Grid/btn_next5", grid + "OnButtonFastRight", (0.5, 0), (420, BOTTOM_ROW)),
-    ]
+    buttons = pager_buttons("GridObj:LevelChallengeScript.")
     # Which difficulty and which page the grid shows, over the cells and over the page buttons.
     titles = [
         obj("PlateDiff", [rect((0.5, 1), (0, -150), (560, 140)), image("Ui/Common/plate")]),
