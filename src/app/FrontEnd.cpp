@@ -1,7 +1,11 @@
 #include "app/FrontEnd.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
+
+#include "engine/replay/ReplayFile.h"
 
 namespace app {
 
@@ -57,9 +61,12 @@ void FrameClock::SetHidden(bool hidden, double now) {
 
 std::optional<float> FrameClock::Frame(double now) {
     if (hidden_) return std::nullopt;
-    const double seconds = now - last_;
-    last_ = now;
-    return static_cast<float>(seconds > 0 ? seconds : 0);
+    // Whole microseconds, the part of one left over counted in the next frame: a recording
+    // keeps them exactly in a few bits, and no time is lost over a run.
+    const double micros = std::floor((now - last_) * 1e6);
+    if (!(micros > 0)) return engine::SecondsOfMicros(0);
+    last_ += micros / 1e6;
+    return engine::SecondsOfMicros(static_cast<int64_t>(std::min(micros, 1e15)));
 }
 
 }  // namespace app

@@ -31,7 +31,10 @@ std::optional<std::vector<int32_t>> StoredOutcome(std::string_view name);
 struct StoredTrack {
     int every = 0;
     std::vector<Vec3> points;
-    std::vector<float> seconds;  ///< real seconds from the end of the first frame to each point
+    std::vector<double> seconds;  ///< real seconds from the end of the first frame to each point
+    /// Seconds from the end of the first frame to the end of the first one that left the start
+    /// (negative: the run never moved).
+    double moveSeconds = -1;
 };
 std::optional<StoredTrack> StoredRecordingTrack(std::string_view name);
 

@@ -7,7 +7,6 @@
 #include "platform/prefs.h"
 #include "platform/replay.h"
 #include "platform/ui.h"
-#include "play/PlayScript.h"
 #include "play/RunReplays.h"
 
 namespace {
@@ -16,18 +15,17 @@ constexpr const char* kToggle = "UiPanel/MenuPanel/Canvas/GhostToggle";
 }  // namespace
 
 GLEANER_REGISTER(GhostScript) {
-    GLEANER_PRIVATE(GhostOn, Following, Clock, Speed);
+    GLEANER_PRIVATE(GhostOn, Started, Following, Clock);
 }
 
 void GhostScript::OnFirstFrame() {
     GhostOn = platform::GetPref(kGhostOffKey) == 0;
     auto* collector = platform::Find(kCollector);
     Collector = collector ? collector->Ref() : platform::ObjectRef{};
-    CollectorStart = collector ? collector->Position() : platform::Vec3{};
-    Speed = PlayScript::CarrierSpeed(MenuScript::SelDiff);
     if (auto track = platform::StoredRecordingTrack(runreplays::BestName(MenuScript::SelDiff, MenuScript::SelLevel))) {
         Track = std::move(track->points);
         TrackTime = std::move(track->seconds);
+        StartClock = std::max(0.0, track->moveSeconds);
     }
     if (!Track.empty()) Object().SetPosition(Track.front());
     if (auto* object = platform::Find(kToggle))
@@ -41,15 +39,22 @@ void GhostScript::OnFirstFrame() {
     ShowBody();
 }
 
-void GhostScript::OnFrame() {
+void GhostScript::OnAfterFrame() {
     if (Track.empty()) return;
     const platform::GameObject* collector = Collector.Get();
+    if (!collector) return;
+    if (!Started) {
+        // Where the first frame leaves the collector, as a recording takes its start.
+        Started = true;
+        CollectorStart = collector->Position();
+        return;
+    }
     if (!Following) {
-        if (!collector || collector->Position() == CollectorStart) return;
-        // The player's run has just begun to move: both clocks start from the first motion.
+        if (collector->Position() == CollectorStart) return;
+        // The player's run has just begun to move: the ghost is where the best run was in the
+        // frame it began to move.
         Following = true;
-        const float moved = (collector->Position().z - CollectorStart.z) / (Speed > 0 ? Speed : 1);
-        Clock = RunStart(Track, TrackTime, Speed) + std::max(0.0f, moved);
+        Clock = StartClock;
     } else {
         Clock += platform::DeltaTime();
     }
@@ -66,24 +71,14 @@ void GhostScript::ShowBody() {
     for (auto* child : Object().Children()) child->SetActive(GhostOn && !Track.empty());
 }
 
-platform::Vec3 GhostScript::PointAt(const std::vector<platform::Vec3>& points, const std::vector<float>& seconds,
-                                    float at) {
+platform::Vec3 GhostScript::PointAt(const std::vector<platform::Vec3>& points, const std::vector<double>& seconds,
+                                    double at) {
     if (points.empty() || seconds.size() != points.size()) return {};
     if (at <= seconds.front()) return points.front();
     auto next = std::upper_bound(seconds.begin(), seconds.end(), at);
     if (next == seconds.end()) return points.back();
     const std::size_t i = static_cast<std::size_t>(next - seconds.begin());
-    const float span = seconds[i] - seconds[i - 1];
-    const float f = span > 0 ? (at - seconds[i - 1]) / span : 1;
+    const double span = seconds[i] - seconds[i - 1];
+    const float f = span > 0 ? static_cast<float>((at - seconds[i - 1]) / span) : 1;
     return points[i - 1] + (points[i] - points[i - 1]) * f;
-}
-
-float GhostScript::RunStart(const std::vector<platform::Vec3>& points, const std::vector<float>& seconds, float speed) {
-    if (points.empty() || seconds.size() != points.size()) return 0;
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        if (points[i] == points[0]) continue;
-        const float moved = speed > 0 ? (points[i].z - points[0].z) / speed : 0;
-        return std::clamp(seconds[i] - moved, seconds[i - 1], seconds[i]);
-    }
-    return seconds.back();
 }

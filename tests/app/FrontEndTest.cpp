@@ -2,9 +2,11 @@
 // that every real-time front end follows.
 
 #include "app/FrontEnd.h"
+#include "engine/replay/ReplayFile.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -65,6 +67,25 @@ TEST(FrameClock, CountsTheTimeBeforeHidingUntilTheNextFrameAfter) {
     // The stretch between the last frame and hiding is lost with the hidden time: a frame
     // after showing counts only from the moment shown.
     Play({{Step::Frame, 10.1, 0.1f}, {Step::Hide, 10.4, {}}, {Step::Show, 50.0, {}}, {Step::Frame, 50.1, 0.1f}});
+}
+
+}  // namespace
+
+namespace {
+
+// Frame times come in whole microseconds, exactly as a recording keeps them, and the fraction
+// of a microsecond left over goes to the next frame, so a long run loses no time.
+TEST(FrameClock, HandsOutWholeMicrosecondsAndCarriesTheRest) {
+    app::FrameClock clock(0.0);
+    double shown = 0;
+    for (int i = 1; i <= 6000; ++i) {
+        const double now = i / 59.94;  // a refresh rate no microsecond count divides
+        const float seconds = *clock.Frame(now);
+        const double micros = std::round(static_cast<double>(seconds) * 1e6);
+        ASSERT_EQ(seconds, engine::SecondsOfMicros(static_cast<int64_t>(micros))) << "frame " << i;
+        shown += micros / 1e6;
+        ASSERT_NEAR(shown, now, 1e-6) << "frame " << i;
+    }
 }
 
 }  // namespace

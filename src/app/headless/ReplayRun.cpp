@@ -50,7 +50,8 @@ void PlayFrame(engine::Engine& game, const engine::ReplayFrame& frame) {
 std::optional<std::size_t> TrackDifference(const engine::Replay& recorded, const engine::Replay& replayed) {
     const std::size_t n = std::max(recorded.track.size(), replayed.track.size());
     for (std::size_t i = 0; i < n; ++i)
-        if (i >= recorded.track.size() || i >= replayed.track.size() || !(recorded.track[i] == replayed.track[i]))
+        if (i >= recorded.track.size() || i >= replayed.track.size() ||
+            !(recorded.track[i] == engine::StoredPoint(i, replayed.track[i])))
             return i;
     return std::nullopt;
 }

@@ -20,7 +20,8 @@ std::optional<engine::Replay> LoadPlayableReplay(const std::filesystem::path& pa
 bool StartPlayback(engine::Engine& game, const engine::Replay& replay);
 /// Queues frame `frame`'s input and runs it.
 void PlayFrame(engine::Engine& game, const engine::ReplayFrame& frame);
-/// The first track point where the replayed run left the recorded one, or none when they agree.
+/// The first track point where the replayed run left the recorded one (read from its file, so
+/// as exact as the file keeps it), or none when they agree.
 std::optional<std::size_t> TrackDifference(const engine::Replay& recorded, const engine::Replay& replayed);
 
 struct ReplayOptions {

@@ -1,9 +1,21 @@
 #include "engine/input/InputState.h"
 
+#include <cmath>
+
 namespace engine {
 namespace {
 InputState* gInput = nullptr;
+
+float OnGrid(float v) {
+    if (!(std::fabs(v) < InputEvent::kGridReach)) return v;
+    return std::round(v * InputEvent::kStepsPerPixel) / InputEvent::kStepsPerPixel + 0.0f;
 }
+
+void PutOnGrid(InputEvent& e) {
+    e.at = {OnGrid(e.at.x), OnGrid(e.at.y), 0};
+    for (auto& t : e.touches) t = {OnGrid(t.x), OnGrid(t.y), 0};
+}
+}  // namespace
 
 void InputState::PointerDown(int button, float x, float y) {
     queue_.push_back({Event::Down, button, {x, y, 0}, {}, {}});
@@ -65,6 +77,9 @@ void InputState::BeginFrame() {
         Apply(applied_.back());
     }
     for (auto& e : queue_) {
+        PutOnGrid(e);
+        // A move to where the pointer already is changes nothing, so it is not kept as seen.
+        if (e.kind == Event::Move && e.at == pointer_) continue;
         if (shield_ && Shielded(e)) continue;
         applied_.push_back(e);
         Apply(e);

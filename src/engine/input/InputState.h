@@ -32,6 +32,11 @@ struct InputEvent {
     std::vector<platform::Vec3> touches;
     platform::Key key = platform::Key::Up;
     bool operator==(const InputEvent&) const = default;
+    /// Positions are put on a grid of this many steps a pixel as events are applied: finer than
+    /// any touch screen, and a recording keeps them as small whole steps.
+    static constexpr float kStepsPerPixel = 16;
+    /// Within this many pixels of 0 a grid position is an exact float.
+    static constexpr float kGridReach = 1 << 19;
 };
 
 class InputState {

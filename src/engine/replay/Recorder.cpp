@@ -17,18 +17,23 @@ void Recorder::FrameBegun(float seconds, const std::vector<InputEvent>& events, 
 }
 
 void Recorder::FrameEnded() {
-    if (!current_ || current_->frames.empty() || (current_->frames.size() - 1) % kTrackEvery != 0) return;
+    if (!current_ || current_->frames.empty()) return;
+    const std::size_t frame = current_->frames.size() - 1;
     const platform::GameObject* o = tracked_.Get();
     // An object gone keeps its last place, so the track stays one point per step.
-    platform::Vec3 at = o ? o->Position() : current_->track.empty() ? platform::Vec3{} : current_->track.back();
-    current_->track.push_back(at);
+    if (o) at_ = o->Position();
+    if (frame == 0) start_ = at_;
+    else if (current_->moveFrame == 0 && !(at_ == start_)) current_->moveFrame = static_cast<uint32_t>(frame);
+    if (frame % kTrackEvery == 0) current_->track.push_back(at_);
 }
 
 void Recorder::Start(Replay header, platform::ObjectRef tracked) {
     header.frames.assign(1, frame_);
     header.track.clear();
     header.trackEvery = kTrackEvery;
+    header.moveFrame = 0;
     current_ = std::move(header);
+    at_ = {};
     tracked_ = tracked;
 }
 
@@ -139,14 +144,13 @@ std::optional<std::vector<int32_t>> StoredOutcome(std::string_view name) {
 std::optional<StoredTrack> StoredRecordingTrack(std::string_view name) {
     auto replay = ReadStored(name);
     if (!replay) return std::nullopt;
-    StoredTrack track{static_cast<int>(replay->trackEvery), replay->track, {}};
-    double at = 0;
-    for (std::size_t i = 0; i < replay->track.size(); ++i) {
-        const std::size_t frame = i * replay->trackEvery;
-        for (std::size_t f = i == 0 ? 1 : frame - replay->trackEvery + 1; f <= frame && f < replay->frames.size(); ++f)
-            at += replay->frames[f].seconds;
-        track.seconds.push_back(static_cast<float>(at));
-    }
+    StoredTrack track{static_cast<int>(replay->trackEvery), replay->track, {}, 0};
+    // Seconds from the end of frame 0 to the end of each frame.
+    std::vector<double> ended(replay->frames.size(), 0.0);
+    for (std::size_t f = 1; f < ended.size(); ++f) ended[f] = ended[f - 1] + replay->frames[f].seconds;
+    for (std::size_t i = 0; i < replay->track.size(); ++i)
+        track.seconds.push_back(ended.empty() ? 0 : ended[std::min(i * replay->trackEvery, ended.size() - 1)]);
+    track.moveSeconds = replay->moveFrame > 0 && replay->moveFrame < ended.size() ? ended[replay->moveFrame] : -1;
     return track;
 }
 

@@ -35,6 +35,7 @@ private:
     Replay clock_;
     std::optional<Replay> current_, last_;
     platform::ObjectRef tracked_;
+    platform::Vec3 at_, start_;  // the tracked object's last known place, and where frame 0 left it
 };
 
 class Engine;

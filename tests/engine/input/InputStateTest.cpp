@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/input/InputState.h"
 
 namespace coretest {
@@ -85,6 +87,39 @@ TEST(InputState, TouchesDriveThePointerAndReportTheirPhases) {
     EXPECT_EQ(in.TouchCount(), 0);
     EXPECT_TRUE(in.ButtonUp(0));
     EXPECT_FALSE(in.ButtonHeld(0));
+}
+
+// Positions land on a sixteenth of a pixel as events are applied (what a recording keeps in
+// whole steps); a move to where the pointer already is changes nothing and is not listed.
+TEST(InputState, PositionsLandOnTheGridAndStillMovesAreNotListed) {
+    struct Case {
+        float given, seen;
+    } cases[] = {
+        {100, 100}, {100.03f, 100}, {100.04f, 100.0625f}, {-0.01f, 0}, {-7.97f, -8},
+        {600000.3f, 600000.3f},  // beyond the grid's reach, kept as it is
+    };
+    for (const Case& c : cases) {
+        InputState in;
+        in.PointerMove(c.given, 5);
+        in.BeginFrame();
+        EXPECT_EQ(in.Pointer().x, c.seen) << c.given;
+        if (c.seen == 0) {
+            EXPECT_FALSE(std::signbit(in.Pointer().x)) << "no negative zero from " << c.given;
+        }
+    }
+    InputState in;
+    in.PointerMove(50, 60);
+    in.SetTouches({{10.01f, 20.5f, 0}});
+    in.BeginFrame();
+    ASSERT_EQ(in.AppliedThisFrame().size(), 2u);
+    EXPECT_EQ(in.TouchAt(0).position, (Vec3{10, 20.5f, 0}));
+    in.PointerMove(10.02f, 20.49f);  // the touch's place, once on the grid
+    in.BeginFrame();
+    EXPECT_TRUE(in.AppliedThisFrame().empty());
+    in.PointerMove(11, 20.5f);
+    in.BeginFrame();
+    ASSERT_EQ(in.AppliedThisFrame().size(), 1u);
+    EXPECT_EQ(in.PointerDelta(), (Vec3{1, 0, 0}));
 }
 
 }  // namespace

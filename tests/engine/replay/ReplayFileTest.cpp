@@ -1,7 +1,9 @@
 // The replay file: what is written reads back the same, and a file that is cut, padded, foreign,
 // of another format or out of range is refused with what is wrong, never half read.
 
+#include <bit>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 
@@ -16,6 +18,7 @@ namespace {
 
 using engine::InputEvent;
 using engine::Replay;
+using engine::ReplayFrame;
 
 Replay Sample() {
     Replay r;
@@ -52,20 +55,100 @@ Replay Sample() {
 std::optional<Replay> Read(const std::string& bytes, std::string& error) { return engine::ReadReplay(bytes, error); }
 
 TEST(ReplayFile, RoundTripsEveryFieldAndEventKind) {
-    const Replay r = Sample();
+    Replay r = Sample();
     std::string error;
     auto back = Read(engine::WriteReplay(r), error);
     ASSERT_TRUE(back) << error;
+    for (std::size_t i = 0; i < r.track.size(); ++i) r.track[i] = engine::StoredPoint(i, r.track[i]);
     EXPECT_EQ(*back, r);
 }
 
-TEST(ReplayFile, RepeatedFrameTimesCostOneByteAFrame) {
-    // Headless and steady frames: a minute of idle frames stays well under a few kilobytes.
+// The track keeps every tenth point exactly (what a replay is checked against) and the others
+// within half a step of the grid, wherever they are heading, however far out.
+TEST(ReplayFile, TrackKeepsCheckPointsExactAndTheRestOnItsGrid) {
     Replay r = Sample();
-    r.frames.assign(3600, {1.0f / 60, {}});
-    const std::size_t idle = engine::WriteReplay(r).size();
-    r.frames.assign(1, {1.0f / 60, {}});
-    EXPECT_EQ(idle - engine::WriteReplay(r).size(), 3599u);
+    r.track.clear();
+    for (int i = 0; i < 45; ++i) {
+        const float t = static_cast<float>(i);
+        r.track.push_back({std::sin(t) * 3.3f, i == 20 ? -1e30f : 0.1f * t, 1.517f * t + (i > 30 ? 20000.0f : 0.0f)});
+    }
+    std::string error;
+    auto back = Read(engine::WriteReplay(r), error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_EQ(back->track.size(), r.track.size());
+    for (std::size_t i = 0; i < r.track.size(); ++i) {
+        const platform::Vec3 want = r.track[i], got = back->track[i];
+        if (i % Replay::kExactEvery == 0) {
+            EXPECT_EQ(got, want) << "check point " << i;
+        } else if (std::fabs(want.z) < 16384) {
+            EXPECT_NEAR(got.x, want.x, 0.5 / Replay::kTrackSteps) << i;
+            EXPECT_NEAR(got.y, want.y, 0.5 / Replay::kTrackSteps) << i;
+            EXPECT_NEAR(got.z, want.z, 0.5 / Replay::kTrackSteps) << i;
+        } else {
+            EXPECT_EQ(got.z, 16384) << "past the grid a point is held at its edge, " << i;
+        }
+        EXPECT_EQ(got, engine::StoredPoint(i, want)) << i;
+    }
+}
+
+// Frame times of whole microseconds, the grid's pointer steps and idle stretches read back as
+// the very same floats; anything else is kept as the float itself.
+TEST(ReplayFile, FrameTimesAndPointerStepsReadBackBitForBit) {
+    Replay r = Sample();
+    r.frames.clear();
+    const float times[] = {engine::SecondsOfMicros(16667), engine::SecondsOfMicros(16001), engine::SecondsOfMicros(0),
+                           engine::SecondsOfMicros(3'000'000'000), 1.0f / 60, engine::SecondsOfMicros(1), 0.1f};
+    const float xs[] = {0, 0.0625f, 539.9375f, -4000, 0.3f, 0.3f, 1e-30f};
+    for (float seconds : times)
+        for (float x : xs) {
+            r.frames.push_back({seconds, {{InputEvent::Move, 0, {x, 1000 - x, 0}, {}, platform::Key::Up}}});
+            r.frames.push_back({seconds, {}});
+            for (int idle = 0; idle < 40; ++idle) r.frames.push_back({seconds, {}});
+        }
+    std::string error;
+    auto back = Read(engine::WriteReplay(r), error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_EQ(back->frames.size(), r.frames.size());
+    for (std::size_t i = 0; i < r.frames.size(); ++i) {
+        ASSERT_EQ(std::bit_cast<uint32_t>(back->frames[i].seconds), std::bit_cast<uint32_t>(r.frames[i].seconds)) << i;
+        ASSERT_EQ(back->frames[i].events, r.frames[i].events) << i;
+    }
+}
+
+// A minute at 60 frames: steady headless frames, and a drag held all the way on a desktop
+// whose frame times wander by a few tenths of a millisecond.
+TEST(ReplayFile, AMinuteOfPlayTakesAFewKilobytes) {
+    struct Case {
+        const char* name;
+        int jitterMicros;  // frame times wander this much either way (0: steady)
+        bool dragged;
+        std::size_t atMost;
+    } cases[] = {
+        // The track is most of an idle run: the frames take a byte each stretch.
+        {"idle, steady", 0, false, 1500},
+        // A lone move of a few pixels: its frame byte and a step of two bytes.
+        {"dragged, steady", 0, true, 11000},
+        {"dragged, desktop clock", 300, true, 18000},
+    };
+    for (const Case& c : cases) {
+        Replay r = Sample();
+        r.frames.clear();
+        r.track.clear();
+        uint32_t noise = 1;
+        for (int i = 0; i < 3600; ++i) {
+            noise = noise * 1664525u + 1013904223u;
+            const int wander = c.jitterMicros ? static_cast<int>(noise >> 16) % (2 * c.jitterMicros + 1) - c.jitterMicros : 0;
+            ReplayFrame f{c.jitterMicros ? engine::SecondsOfMicros(16667 + wander) : 1.0f / 60, {}};
+            // A finger sweeping from side to side, placed on the input's grid.
+            const float x = std::round((540 + 300 * std::sin(i * 0.02f)) * 16) / 16;
+            if (c.dragged) f.events.push_back({InputEvent::Move, 0, {x, 400, 0}, {}, platform::Key::Up});
+            r.frames.push_back(f);
+            if (i % 10 == 0) r.track.push_back({(x - 540) / 100, 0, i * 0.15f});
+        }
+        const std::size_t size = engine::WriteReplay(r).size();
+        EXPECT_LE(size, c.atMost) << c.name;
+        std::printf("%s: %zu bytes\n", c.name, size);
+    }
 }
 
 TEST(ReplayFile, EveryCutIsRefusedAsTruncated) {
@@ -81,18 +164,19 @@ TEST(ReplayFile, EveryCutIsRefusedAsTruncated) {
 TEST(ReplayFile, RefusesForeignOversizedPaddedAndOtherFormats) {
     const std::string good = engine::WriteReplay(Sample());
     std::string otherFormat = good;
-    otherFormat[4] = 2;
+    otherFormat[4] = static_cast<char>(Replay::kFormat - 1);  // the format before this one
     std::string oversized = good;
     oversized.resize(Replay::kMaxBytes + 1, '\0');
     struct Case {
         const char* name;
         std::string bytes;
-        const char* says;
+        std::string says;
     } cases[] = {
         {"picture", std::string("\x89PNG\r\n\x1a\n", 8) + good, "not a replay file"},
         {"text", "GNR\nthis is a note", "not a replay file"},
         {"empty", "", "not a replay file"},
-        {"other format", otherFormat, "replay format 2, this build reads format 1"},
+        {"older format", otherFormat,
+         "replay format " + std::to_string(Replay::kFormat - 1) + ", this build reads format " + std::to_string(Replay::kFormat)},
         {"oversized", oversized, "oversized: 4194305 bytes, at most 4194304"},
         {"padded", good + "x", "trailing bytes after the last frame"},
     };
@@ -117,7 +201,7 @@ TEST(ReplayFile, RefusesValuesOutOfRange) {
         {"frame time", [](Replay& r) { r.frames[3].seconds = -0.5f; }, "negative frame time in frame 3"},
         {"nan pointer", [](Replay& r) { r.frames[2].events[0].at.x = std::numeric_limits<float>::infinity(); },
          "pointer x"},
-        {"nan track", [](Replay& r) { r.track[1].z = std::numeric_limits<float>::quiet_NaN(); }, "track z"},
+        {"nan track", [](Replay& r) { r.track[0].z = std::numeric_limits<float>::quiet_NaN(); }, "track z"},
         {"clock", [](Replay& r) { r.accumulator = -1; }, "clock values out of range"},
     };
     for (const Case& c : cases) {
