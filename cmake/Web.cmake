@@ -58,7 +58,9 @@ function(add_gleaner_web)
   add_custom_target(gleaner_level_pack DEPENDS "${GLEANER_LEVEL_PACK}")
   file(GLOB_RECURSE web_backends CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/*_web.cpp
        ${CMAKE_SOURCE_DIR}/src/engine/*_gl.cpp)
-  file(GLOB web_app CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/web/*.cpp ${CMAKE_SOURCE_DIR}/src/app/FrontEnd.cpp)
+  # Replays play back in the page as the headless runner plays them.
+  file(GLOB web_app CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/web/*.cpp ${CMAKE_SOURCE_DIR}/src/app/FrontEnd.cpp
+       ${CMAKE_SOURCE_DIR}/src/app/headless/ReplayRun.cpp ${CMAKE_SOURCE_DIR}/src/app/headless/LevelResult.cpp)
   add_executable(gleaner ${web_backends} ${web_app})
   target_include_directories(gleaner PRIVATE ${CMAKE_SOURCE_DIR}/src)
   # The commit at configure time names the build in its recorded runs (the native build writes
@@ -69,7 +71,7 @@ function(add_gleaner_web)
   target_link_libraries(gleaner PRIVATE gleaner_all nlohmann_json::nlohmann_json PkgConfig::STB
                         PkgConfig::BULLET gleaner_warnings)
   target_link_options(gleaner PRIVATE -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
-    -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_gleaner_start,_gleaner_rect,_gleaner_position,_gleaner_ads,_gleaner_export_replay
+    -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_gleaner_start,_gleaner_rect,_gleaner_position,_gleaner_ads,_gleaner_export_replay,_gleaner_play_replay
     -lopenal -lidbfs.js
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=${GLEANER_LEVEL_FOLDER}"
     "--preload-file=${GLEANER_LEVEL_PACK}@/levels.pack")

@@ -31,22 +31,6 @@ double ThreadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-int StaticInt(const char* cls, const char* field) {
-    const platform::StaticInfo* s = engine::Registry::Instance().FindStatic(cls, field);
-    platform::Value v = s ? s->get() : platform::Value{};
-    auto* i = std::get_if<int>(&v);
-    return i ? *i : 0;
-}
-
-template <class T>
-T Field(const char* cls, const char* name) {
-    platform::Component* c = platform::FindComponentOfType(cls);
-    const platform::ClassInfo* info = c ? platform::FindClass(c->TypeName()) : nullptr;
-    const platform::FieldInfo* f = info ? info->Field(name) : nullptr;
-    platform::Value v = f ? f->get(*c) : platform::Value{};
-    auto* t = std::get_if<T>(&v);
-    return t ? *t : T{};
-}
 
 using Result = LevelResult;
 
@@ -235,29 +219,6 @@ int RunStagedAutoplay(const AutoplayOptions& o) {
 }
 
 }  // namespace
-
-bool LevelEndShown() {
-    int over = StaticInt("PlayScript", "GameOverType");
-    return over == PlayScript::kOverWonShown || over == PlayScript::kOverLostShown;
-}
-
-LevelResult ReadLevelResult() {
-    LevelResult r;
-    r.total = StaticInt("MakeCube", "CardDefAmount");
-    r.taken = r.total - StaticInt("MakeCube", "CardAmount");
-    r.won = StaticInt("PlayScript", "GameOverType") == PlayScript::kOverWonShown;
-    r.stars = r.won ? Field<int>("PlayScript", "StarCount") : 0;
-    r.seconds = Field<float>("PlayScript", "CurrentRunTime");
-    return r;
-}
-
-std::string OutcomeLine(int difficulty, int level, const LevelResult& r) {
-    char line[256];
-    std::snprintf(line, sizeof line, "autoplay level %d-%d: %s, stars %d, taken %d/%d, game seconds %.1f%s", difficulty,
-                  level, r.won ? "won" : "lost", r.stars, r.taken, r.total, r.seconds,
-                  r.note.empty() ? "" : (" (" + r.note + ")").c_str());
-    return line;
-}
 
 int RunAutoplay(const AutoplayOptions& o) {
     if (o.stages) return RunStagedAutoplay(o);

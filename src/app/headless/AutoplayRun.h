@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "app/headless/LevelResult.h"
+
 namespace engine {
 class Engine;
 }
@@ -23,21 +25,6 @@ struct AutoplayOptions {
     std::function<void(engine::Engine&, double)> onPlayFrame;
     bool human = false;             ///< play with a person's limits (BotSkill::Human) rather than the bot's
 };
-
-/// How a level of the play scene ended, read from the game once its end dialog is open.
-struct LevelResult {
-    bool won = false;
-    int stars = 0, taken = 0, total = 0;
-    float seconds = 0;
-    std::string note;  ///< why the level was not played, if it was not
-};
-
-/// Whether the play scene's end dialog (won or lost) is open.
-bool LevelEndShown();
-/// The result the play scene shows.
-LevelResult ReadLevelResult();
-/// The one line that tells a level's result: difficulty, level number as shown, how it ended.
-std::string OutcomeLine(int difficulty, int level, const LevelResult& r);
 
 /// Plays the levels; 0 when every level was won, 1 otherwise. The staged mode plays the first
 /// difficulty's levels whatever `difficulty` says, as that mode does.

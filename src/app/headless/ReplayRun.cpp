@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/FrontEnd.h"
-#include "app/headless/AutoplayRun.h"
+#include "app/headless/LevelResult.h"
 #include "engine/core/Registry.h"
 
 namespace app {
@@ -56,34 +56,32 @@ std::optional<std::size_t> TrackDifference(const engine::Replay& recorded, const
     return std::nullopt;
 }
 
-int RunReplay(const ReplayOptions& o) {
+ReplayReport PlayReplay(const ReplayOptions& o) {
     std::string error;
     auto replay = LoadPlayableReplay(o.file, error);
-    if (!replay) {
-        std::printf("%s\n", error.c_str());
-        return 2;
-    }
+    if (!replay) return {2, error};
     FrontEndSetup setup;
     setup.dataDir = o.dataDir;
     setup.width = replay->screenWidth;
     setup.height = replay->screenHeight;
     engine::Engine game(EngineConfigFor(setup));
-    if (!StartPlayback(game, *replay)) {
-        std::printf("replay %s refused: its scene %s cannot be loaded\n", o.file.string().c_str(), replay->scene.c_str());
-        return 2;
-    }
+    if (!StartPlayback(game, *replay))
+        return {2, "replay " + o.file.string() + " refused: its scene " + replay->scene + " cannot be loaded"};
     for (const engine::ReplayFrame& f : replay->frames) PlayFrame(game, f);
     for (float t = 0; t < kEndWait && !LevelEndShown(); t += kFrame) game.RunFrame(kFrame);
-    std::printf("%s\n", OutcomeLine(replay->difficulty, replay->level + 1, ReadLevelResult()).c_str());
+    std::string text = OutcomeLine(replay->difficulty, replay->level + 1, ReadLevelResult()) + "\n";
     const auto& again = game.recorder().Last();
     auto differs = again ? TrackDifference(*replay, *again) : std::optional<std::size_t>{0};
-    if (differs) {
-        std::printf("replay: the run went another way from frame %zu on\n", *differs * replay->trackEvery);
-        return 1;
-    }
-    std::printf("replay: %zu frames played, the collector's track agrees at all %zu points\n", replay->frames.size(),
-                replay->track.size());
-    return 0;
+    if (differs)
+        return {1, text + "replay: the run went another way from frame " + std::to_string(*differs * replay->trackEvery) + " on"};
+    return {0, text + "replay: " + std::to_string(replay->frames.size()) + " frames played, the collector's track agrees at all " +
+                   std::to_string(replay->track.size()) + " points"};
+}
+
+int RunReplay(const ReplayOptions& o) {
+    const ReplayReport report = PlayReplay(o);
+    std::printf("%s\n", report.text.c_str());
+    return report.code;
 }
 
 }  // namespace app

@@ -29,8 +29,14 @@ struct ReplayOptions {
     std::filesystem::path dataDir;  ///< where the replayed run may write; never the player's records
 };
 
-/// Plays the file headless and prints the autoplay's outcome line and whether the track agreed:
-/// 0 played the same, 1 the run went another way, 2 refused.
+struct ReplayReport {
+    int code = 2;      ///< 0 played the same, 1 the run went another way, 2 refused
+    std::string text;  ///< the autoplay's outcome line and whether the track agreed, or why it was refused
+};
+
+/// Plays the file without a window, in an engine of its own.
+ReplayReport PlayReplay(const ReplayOptions& options);
+/// PlayReplay, printed; its code.
 int RunReplay(const ReplayOptions& options);
 
 }  // namespace app

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/FrontEnd.h"
+#include "app/headless/ReplayRun.h"
 #include "engine/ads/AdNetwork.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioService.h"
@@ -422,6 +423,26 @@ EMSCRIPTEN_KEEPALIVE void gleaner_export_replay() {
     if (gGame) gGame->ExportReplay();
 }
 
+/// Plays the replay file at `path` (in the page's memory file system) without drawing, and
+/// answers as `gleaner --replay` prints: the outcome line and whether the track agreed. Only on
+/// a page opened with "?replay", where no game runs: both would share the game's state.
+EMSCRIPTEN_KEEPALIVE const char* gleaner_play_replay(const char* path) {
+    if (gGame) {
+        gAnswer = "replay refused: a game runs on this page; open it with ?replay";
+        return gAnswer.c_str();
+    }
+    std::error_code ec;
+    const std::filesystem::path data = "/tmp/replay-data";
+    std::filesystem::remove_all(data, ec);
+    std::filesystem::create_directories(data, ec);
+    app::ReplayOptions options;
+    options.file = path;
+    options.dataDir = data;
+    const app::ReplayReport report = app::PlayReplay(options);
+    gAnswer = std::to_string(report.code) + "\n" + report.text;
+    return gAnswer.c_str();
+}
+
 /// For the browser test: the world position of an object by path ("x y z").
 EMSCRIPTEN_KEEPALIVE const char* gleaner_position(const char* path) {
     gAnswer = gGame ? gGame->PositionOf(path) : "";
@@ -436,6 +457,11 @@ int main() {
         FS.mount(IDBFS, {}, '/data');
         FS.syncfs(true, function(err) {
             if (err) console.error('data folder not read: ' + err);
+            // "?replay": no game, only replays played back on request (gleanerPlayReplay).
+            if (new URLSearchParams(location.search).has('replay')) {
+                console.log('replay page ready');
+                return;
+            }
             _gleaner_start();
         });
     });
