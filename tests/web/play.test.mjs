@@ -4,7 +4,11 @@
 // drag steers, the level ends, a reload keeps the record, hiding the page sends the game to the
 // background and back. The simulated ad network shows its banner under the menu and an
 // interstitial after Play, which a touch on its close button closes. A new build on the server
-// replaces the old one without mixing the two. `node play.test.mjs BUILD_DIR ARTIFACT_DIR`.
+// replaces the old one without mixing the two. Replays cross over: the touch run recorded in
+// the page and a bot run recorded by the desktop build (DESKTOP_BINARY, same source tree) are
+// each played back by both builds, which must give the same outcome line and track.
+// `node play.test.mjs BUILD_DIR ARTIFACT_DIR [DESKTOP_BINARY]`.
+import { spawnSync } from 'node:child_process';
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
@@ -14,6 +18,7 @@ import { serve } from './serve.mjs';
 
 const buildDir = resolve(process.argv[2] || 'build/web');
 const artifacts = resolve(process.argv[3] || join(buildDir, 'test-artifacts'));
+const desktop = process.argv[4] ? resolve(process.argv[4]) : '';
 const chromiumPath = '/usr/bin/chromium';
 // Exit 77: CTest's "skipped", with the reason.
 function skip(why) {
@@ -263,6 +268,70 @@ async function checkNextBuild() {
     rmSync(next.dir, { recursive: true, force: true });
   }
 }
+// The touch run's recording, as the page's data folder keeps it once the level has ended.
+async function webRecording() {
+  for (let i = 0; i < 50; ++i, await sleep(100)) {
+    const bytes = await page.evaluate(() => {
+      try { return Array.from(FS.readFile('/data/replays/last.gnr')); } catch { return null; }
+    });
+    if (bytes) return Buffer.from(bytes);
+  }
+  return null;
+}
+// `gleaner --replay` of the desktop build: its exit code and what it printed.
+function desktopPlays(file) {
+  const r = spawnSync(desktop, ['--headless', '--replay', file], { encoding: 'utf8', env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' } });
+  return { code: r.status, text: (r.stdout || '').trim() };
+}
+const outcomeOf = text => (text.match(/^autoplay level [^\n]*/m) || [''])[0];
+const trackOf = text => (text.match(/^replay: [^\n]*/m) || [''])[0];
+// Each build plays each build's run: the same outcome line and an agreeing track, or where
+// they part. A build's own run must play back the same in that build.
+async function checkReplays(webRun) {
+  if (!desktop || !existsSync(desktop)) {
+    console.log('replays: no desktop binary given, web and desktop replays not compared');
+    return;
+  }
+  const dir = mkdtempSync(join(tmpdir(), 'gleaner-replays-'));
+  const replayContext = await browser.newContext({ viewport: { width: 390, height: 844 } });
+  try {
+    const bot = spawnSync(desktop, ['--headless', '--autoplay', '--difficulty', '0', '--levels', '1-1', '--data-dir', join(dir, 'data')],
+                          { encoding: 'utf8', env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' } });
+    const desktopRun = existsSync(join(dir, 'data/replays/last.gnr')) ? readFileSync(join(dir, 'data/replays/last.gnr')) : null;
+    if (!check(desktopRun, `the desktop build records a bot run (${outcomeOf(bot.stdout || '')})`)) return;
+    const runs = [['desktop', desktopRun, outcomeOf(bot.stdout)]];
+    if (webRun) runs.push(['web', webRun, null]);
+    const p = await replayContext.newPage();
+    const pageLogs = [];
+    p.on('console', m => pageLogs.push(m.text()));
+    p.on('pageerror', e => errors.push(e.message));
+    await p.goto(`${url}?replay`);
+    await p.waitForFunction(() => typeof FS !== 'undefined' && Module.calledRun, null, { timeout: 30000 });
+    const webPlays = async bytes => {
+      const [code, ...text] = (await p.evaluate(b => window.gleanerPlayReplay(b), Array.from(bytes))).split('\n');
+      return { code: Number(code), text: text.join('\n') };
+    };
+    for (const [by, bytes, recorded] of runs) {
+      const file = join(artifacts, `${by}-run.gnr`);
+      writeFileSync(file, bytes);
+      const onDesktop = desktopPlays(file), onWeb = await webPlays(bytes);
+      const own = by === 'desktop' ? onDesktop : onWeb, other = by === 'desktop' ? onWeb : onDesktop;
+      console.log(`replay of the ${by} run (${bytes.length} bytes): desktop ${onDesktop.code} "${onDesktop.text.replace(/\n/g, ' / ')}", ` +
+                  `web ${onWeb.code} "${onWeb.text.replace(/\n/g, ' / ')}"`);
+      check(own.code === 0 && (!recorded || outcomeOf(own.text) === recorded),
+            `the ${by} build plays its own run back the same (${trackOf(own.text) || own.text})`);
+      if (/recorded by build/.test(other.text)) {
+        console.log(`replays: the two builds are of different versions, the ${by} run is not compared (${other.text})`);
+        continue;
+      }
+      check(other.code === 0 && outcomeOf(other.text) === outcomeOf(own.text),
+            `the other build plays the ${by} run the same (${outcomeOf(other.text)}; ${trackOf(other.text) || other.text})`);
+    }
+  } finally {
+    await replayContext.close();
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
 async function toGrid(withAds = false) {
   if (!check(await waitLog(/^scene Menu$/, 30), 'the start-up scene leaves for Menu')) return false;
   // Once the banner is up the interstitial has loaded as well: Play then shows it.
@@ -281,6 +350,7 @@ async function toGrid(withAds = false) {
   return true;
 }
 
+let webRun = null;
 try {
   // The first visit, online: it installs the offline app.
   await page.goto(url);
@@ -322,6 +392,8 @@ try {
       const end = await waitLog(/^level (won|lost)$/, 120);
       check(end, `the level ends (${end})`);
       const won = end === 'level won';
+      webRun = await webRecording();
+      check(webRun && webRun.length > 0, `the touch run is recorded in the data folder (${webRun && webRun.length} bytes)`);
       await sleep(1500);  // the end dialog opens a moment later
       const after = await page.evaluate(() => ({ ...window.gleanerAsked }));
       check(after.held === 0 && after.vibrations.length === 1,
@@ -401,6 +473,7 @@ try {
     }
   }
   await context.setOffline(false);
+  await checkReplays(webRun);
   await checkNextBuild();
   // On a wide desktop window the game is a phone-shaped portrait canvas in the middle.
   const wide = await browser.newPage({ viewport: { width: 1280, height: 800 } });

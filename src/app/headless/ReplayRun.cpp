@@ -62,6 +62,7 @@ ReplayReport PlayReplay(const ReplayOptions& o) {
     if (!replay) return {2, error};
     FrontEndSetup setup;
     setup.dataDir = o.dataDir;
+    setup.assetsDir = o.assetsDir;
     setup.width = replay->screenWidth;
     setup.height = replay->screenHeight;
     engine::Engine game(EngineConfigFor(setup));

@@ -27,6 +27,7 @@ std::optional<std::size_t> TrackDifference(const engine::Replay& recorded, const
 struct ReplayOptions {
     std::filesystem::path file;
     std::filesystem::path dataDir;  ///< where the replayed run may write; never the player's records
+    std::filesystem::path assetsDir;  ///< empty: where the engine finds them by itself
 };
 
 struct ReplayReport {

@@ -431,6 +431,9 @@ EMSCRIPTEN_KEEPALIVE const char* gleaner_play_replay(const char* path) {
         gAnswer = "replay refused: a game runs on this page; open it with ?replay";
         return gAnswer.c_str();
     }
+    static bool unpacked = false;
+    if (!unpacked) UnpackLevelFiles();
+    unpacked = true;
     std::error_code ec;
     const std::filesystem::path data = "/tmp/replay-data";
     std::filesystem::remove_all(data, ec);
@@ -438,6 +441,7 @@ EMSCRIPTEN_KEEPALIVE const char* gleaner_play_replay(const char* path) {
     app::ReplayOptions options;
     options.file = path;
     options.dataDir = data;
+    options.assetsDir = "/assets";
     const app::ReplayReport report = app::PlayReplay(options);
     gAnswer = std::to_string(report.code) + "\n" + report.text;
     return gAnswer.c_str();
