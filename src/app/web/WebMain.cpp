@@ -434,9 +434,11 @@ EMSCRIPTEN_KEEPALIVE const char* gleaner_play_replay(const char* path) {
     static bool unpacked = false;
     if (!unpacked) UnpackLevelFiles();
     unpacked = true;
+    // A fresh data folder each time, as `gleaner --replay` has: nothing one replay stored (a best
+    // run, records) changes the next.
+    static int played = 0;
     std::error_code ec;
-    const std::filesystem::path data = "/tmp/replay-data";
-    std::filesystem::remove_all(data, ec);
+    const std::filesystem::path data = "/tmp/replay-data-" + std::to_string(++played);
     std::filesystem::create_directories(data, ec);
     app::ReplayOptions options;
     options.file = path;
