@@ -2,6 +2,7 @@
 
 #include "menus/StartScript.h"
 #include "platform/app.h"
+#include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "play/PrefKeys.h"
@@ -20,6 +21,9 @@ bool MenuScript::SelContinue = false;
 
 namespace {
 const char* const kHelpPath = "MenuGroup/Canvas/HelpImage";
+// Button clicks ask the same switch as the play cues, so one setting silences both.
+[[maybe_unused]] const platform::SoundSwitch gEngineSwitch =
+    platform::SetSoundSwitch([] { return MenuScript::SelSoundFlag; });
 }
 
 GLEANER_REGISTER(MenuScript) {

@@ -19,4 +19,13 @@ class AudioSource : public Component {
     void PlayOneShot(const std::string& clipPath, float volumeScale = 1.0f);
 };
 
+/// The game's sound switch: true while the game's sounds may play.
+using SoundSwitch = bool (*)();
+/// Hands the engine the game's sound switch, asked before the engine's own sounds (button
+/// clicks), so they fall silent exactly when the game's cues do; none set, they always sound.
+/// Set once for the whole process; returns the switch it replaces.
+SoundSwitch SetSoundSwitch(SoundSwitch isOn);
+/// Whether the switch set by SetSoundSwitch is on (true when none is set).
+bool SoundSwitchOn();
+
 }  // namespace platform

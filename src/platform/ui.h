@@ -206,6 +206,11 @@ private:
 
 // ---- Controls -----------------------------------------------------------------------------------
 
+/// The click every button and toggle plays unless its data names another.
+inline constexpr const char* kClickSound = "Sounds/Click";
+/// Loudness of a click, 0 to 1: a tick under the game's cues.
+inline constexpr float kClickVolume = 0.5f;
+
 /// A pressable rectangle: fires when a press that began on it is released on it. Its press area
 /// is its object's image (or its rectangle when the object has no image) and its children's.
 class Button : public Component {
@@ -215,6 +220,8 @@ class Button : public Component {
     std::vector<std::string> onClick;
     /// Whether presses are taken.
     bool interactable = true;
+    /// Clip played on every press a player makes (under the game's sound switch); empty: silent.
+    std::string clickSound = kClickSound;
 
     /// Adds a listener called on every press after the data bindings, in the order added.
     void AddListener(std::function<void()> listener);
@@ -236,6 +243,8 @@ class Toggle : public Component {
     GLEANER_CLASS(Toggle);
     /// Whether presses are taken.
     bool interactable = true;
+    /// Clip played on every press a player makes, as a button's is; empty: silent.
+    std::string clickSound = kClickSound;
     /// Object shown while on and hidden while off; none for no such object.
     ObjectRef graphic;
 

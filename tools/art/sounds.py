@@ -259,7 +259,7 @@ def siii():
 
 
 @sound("Sounds/Click", "button click: a tiny soft pop",
-       "every scene (buttons, when a scene plays one)")
+       "every scene (every button and toggle a player presses)")
 def click():
     buf = pluck(note(96), 0.05, 0.5, 80.0)
     mix_into(buf, sweep(note(79), note(72), 0.03, 0.3), 0.0)

@@ -4,10 +4,12 @@
 #include <cstdlib>
 
 #include "engine/app/Engine.h"
+#include "engine/audio/AudioService.h"
 #include "engine/core/PlatformAccess.h"
 #include "engine/core/World.h"
 #include "engine/ui/FontAtlas.h"
 #include "platform/app.h"
+#include "platform/audio.h"
 #include "platform/log.h"
 
 namespace engine {
@@ -169,8 +171,17 @@ void UiSystem::RoutePointer() {
     dragging_ = false;
     if (!pressed || !pressed->Object().ActiveInHierarchy() || !pressed->Enabled()) return;
     if (ClickReceiver(HitTest(p)) != pressed) return;
-    if (auto* b = dynamic_cast<platform::Button*>(pressed); b && b->interactable) b->Press();
-    else if (auto* t = dynamic_cast<platform::Toggle*>(pressed); t && t->interactable) t->SetIsOn(!t->IsOn());
+    std::string click;
+    if (auto* b = dynamic_cast<platform::Button*>(pressed); b && b->interactable) {
+        click = b->clickSound;
+        b->Press();
+    } else if (auto* t = dynamic_cast<platform::Toggle*>(pressed); t && t->interactable) {
+        click = t->clickSound;
+        t->SetIsOn(!t->IsOn());
+    }
+    // After the press: the sound toggle's own click follows the state it has just switched to.
+    if (!click.empty() && platform::SoundSwitchOn())
+        if (auto* audio = AudioService::Current()) audio->Play(click, platform::kClickVolume);
 }
 
 void UiSystem::BeginFrame() {

@@ -43,12 +43,12 @@ GLEANER_REGISTER(Image) {
 }
 
 GLEANER_REGISTER(Button) {
-    GLEANER_PUBLIC(onClick, interactable);
+    GLEANER_PUBLIC(onClick, interactable, clickSound);
     GLEANER_OPERATIONS(Press);
 }
 
 GLEANER_REGISTER(Toggle) {
-    GLEANER_PUBLIC(isOn, interactable, graphic);
+    GLEANER_PUBLIC(isOn, interactable, graphic, clickSound);
 }
 
 GLEANER_REGISTER(ScrollView) {

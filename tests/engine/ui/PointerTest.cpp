@@ -1,7 +1,9 @@
 // Pointer presses through the interface: which element a press lands on, when a button fires,
 // toggles and their listeners, and buttons bound in data.
 
+#include "engine/audio/AudioService.h"
 #include "engine/ui/UiFixture.h"
+#include "platform/audio.h"
 #include "platform/log.h"
 
 namespace uitest {
@@ -121,6 +123,55 @@ TEST_F(PointerTest, AToggleFlipsOnPressAndTellsItsListenersOfChangesOnly) {
     t->SetIsOn(false);
     Tap({500, 1000, 0});
     EXPECT_EQ(heard, (std::vector<bool>{true, false, true}));
+}
+
+// A sound switch in place of the game's for one test.
+bool gTestSoundOn = true;
+struct TestSoundSwitch {
+    platform::SoundSwitch game = platform::SetSoundSwitch([] { return gTestSoundOn; });
+    ~TestSoundSwitch() {
+        platform::SetSoundSwitch(game);
+        gTestSoundOn = true;
+    }
+};
+
+TEST_F(PointerTest, EveryPressAPlayerMakesClicksUnlessTheSoundSwitchIsOff) {
+    TestSoundSwitch sound;
+    auto* ok = MakeButton("Ok", canvas, {0, -300, 0});
+    auto* mute = MakeButton("Mute", canvas, {0, 300, 0});
+    mute->clickSound.clear();
+    auto* toggle = &Box("Sound", canvas, {300, 0, 0}, {100, 100, 0})->Object();
+    toggle->AddComponent<platform::Image>();
+    auto* t = toggle->AddComponent<platform::Toggle>();
+    EXPECT_EQ(ok->clickSound, platform::kClickSound);
+    EXPECT_EQ(t->clickSound, platform::kClickSound);
+    const char* ding = "EngineTest/Sounds/Ding";
+    ok->clickSound = t->clickSound = ding;
+    auto* audio = engine->GetService<engine::AudioService>();
+    struct Case {
+        const char* what;
+        Vec3 at;
+        bool soundOn;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"a button", {500, 700, 0}, true, 1},
+        {"a button with no click", {500, 1300, 0}, true, 0},
+        {"a toggle", {800, 1000, 0}, true, 1},
+        {"a button, sound off", {500, 700, 0}, false, 0},
+        {"a toggle, sound off", {800, 1000, 0}, false, 0},
+        {"beside every control", {100, 100, 0}, true, 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gTestSoundOn = c.soundOn;
+        int before = audio->PlayCount(ding);
+        Tap(c.at);
+        EXPECT_EQ(audio->PlayCount(ding) - before, c.clicks);
+    }
+    ok->Press();  // a press from code is not the player's: no click
+    EXPECT_EQ(audio->PlayCount(), 2);
+    EXPECT_EQ(presses, (std::vector<std::string>{"Ok", "Mute", "Ok", "Ok"}));
 }
 
 TEST_F(PointerTest, ListenersAddedFromCodeRunAfterTheDataBindingsAndCanBeRemoved) {
