@@ -482,7 +482,22 @@ picture("Ui/Play/start_prompt", "start prompt without words: a touch point with 
         "MainGameD (StartFlag)")(start_prompt)
 
 
-def toggle(on, w=200, h=100):
+def ghost_mask(cv, cx, cy, s):
+    """A little ghost 2s tall centred on (cx, cy): a dome, a body with a three-lobed hem, two eyes."""
+    body = cv.union(cv.ellipse_mask((cx - 0.72 * s, cy - s, cx + 0.72 * s, cy + 0.44 * s)),
+                    cv.rrect_mask((cx - 0.72 * s, cy - 0.3 * s, cx + 0.72 * s, cy + 0.78 * s), 0.05 * s))
+    for dx in (-0.48, 0.48):
+        body = cv.union(body, cv.ellipse_mask((cx + (dx - 0.24) * s, cy + 0.54 * s, cx + (dx + 0.24) * s, cy + s)))
+    body = cv.union(body, cv.ellipse_mask((cx - 0.24 * s, cy + 0.54 * s, cx + 0.24 * s, cy + s)))
+    for dx in (-0.24, 0.24):  # the notches between the lobes
+        body = cv.cut(body, cv.ellipse_mask((cx + (dx - 0.1) * s, cy + 0.78 * s, cx + (dx + 0.1) * s, cy + 1.1 * s)))
+    for dx in (-0.27, 0.27):
+        body = cv.cut(body, cv.ellipse_mask((cx + (dx - 0.13) * s, cy - 0.42 * s, cx + (dx + 0.13) * s, cy - 0.04 * s)))
+    return body
+
+
+def toggle(on, glyph="K", w=200, h=100):
+    """A switch whose free side shows what it switches: a "K" (kinematic pieces) or a ghost."""
     cv = Canvas(w, h, ss=4)
     m = cv.rrect_mask((6, 6, w - 6, h - 10), (h - 16) / 2)
     track = DEEP[2] if on else (178, 182, 206)
@@ -494,7 +509,16 @@ def toggle(on, w=200, h=100):
     knob = cv.ellipse_mask((kx - r, ky - r, kx + r, ky + r))
     cv.shadow(knob, 0, 4, 3, 0.3)
     cv.paint_picture(knob, cv.vgradient(ky - r, ky + r, WHITE, (230, 232, 246)))
-    cv.text("K", (6 + 6 + r) if on else (w - 6 - 6 - r), ky, 40, fill=WHITE, outline=INK, stroke=0)
+    gx = (6 + 6 + r) if on else (w - 6 - 6 - r)
+    if glyph == "K":
+        cv.text("K", gx, ky, 40, fill=WHITE, outline=INK, stroke=0)
+    else:
+        # The ghost fills the free side and, in the track's colour, the knob: one shape reads at
+        # phone size whichever way the switch stands.
+        g = ghost_mask(cv, gx, ky, r * 0.9)
+        cv.paint(cv.grow(g, 2), INK, 0.5 if on else 0.3)
+        cv.paint(g, WHITE, 1.0 if on else 0.6)
+        cv.paint(ghost_mask(cv, kx, ky, r * 0.72), darker(track, 0.25))
     return cv.finish()
 
 
@@ -502,6 +526,10 @@ picture("Ui/Play/toggle_on", "switch on (mint track, knob right, K): pieces kine
         "MainGameD (Editor/KinematicToggle)")(lambda: toggle(True))
 picture("Ui/Play/toggle_off", "switch off (grey track, knob left, K)",
         "MainGameD (Editor/KinematicToggle)")(lambda: toggle(False))
+picture("Ui/Play/ghost_on", "switch on (mint track, knob right, ghosts): the ghost of the best run shown",
+        "MainGameD (GhostToggle)")(lambda: toggle(True, "ghost"))
+picture("Ui/Play/ghost_off", "switch off (grey track, knob left, ghosts): no ghost",
+        "MainGameD (GhostToggle)")(lambda: toggle(False, "ghost"))
 
 
 def check_mark(size=80):

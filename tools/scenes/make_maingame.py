@@ -155,8 +155,8 @@ def hud():
                                         obj("Checkmark", [stretch(), image("Ui/Play/btn_sound_on", raycast=True)])])])
     ghost_switch = obj("GhostToggle", [rect((1, 1), (-100, -540), (130, 65)), {"type": "Toggle", "isOn": True,
                        "graphic": "UiPanel/MenuPanel/Canvas/GhostToggle/On"}],
-                       children=[obj("Off", [stretch(), image("Ui/Play/toggle_off", raycast=True)]),
-                                 obj("On", [stretch(), image("Ui/Play/toggle_on", raycast=True)]),
+                       children=[obj("Off", [stretch(), image("Ui/Play/ghost_off", raycast=True)]),
+                                 obj("On", [stretch(), image("Ui/Play/ghost_on", raycast=True)]),
                                  obj("Label", [rect((0.5, 0), (0, -28), (160, 44)), text("Ghost", 34)])])
     editor = obj("Editor", [rect((0.5, 0), (0, 150), (1000, 200))], children=[
         obj("KinematicToggle", [rect((0.5, 0.5), (-360, 0), (200, 100)), {"type": "Toggle", "isOn": True,
