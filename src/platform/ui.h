@@ -194,6 +194,10 @@ class Image : public Graphic {
     const std::string& Picture() const { return picture; }
     /// Shows the picture at `path` (a missing one is logged and the image shows without it).
     void SetPicture(std::string path);
+    /// Whether the picture keeps its shape: drawn as large as fits, centred, and the rest of the
+    /// rectangle filled with the picture's edge pixels (so a picture with a plain margin, such
+    /// as a card on a dimmed backdrop, covers any screen shape unstretched).
+    bool preserveAspect = false;
 
 protected:
     void BuildQuads(std::vector<UiVertex>& quads) override;
@@ -202,6 +206,9 @@ private:
     // Data field; code goes through SetPicture, which checks the picture and rebuilds the mesh.
     /// Resource path of the picture; empty for none.
     std::string picture;
+    // Width over height of the picture named by aspectOf_ (0: unknown), read once per picture.
+    std::string aspectOf_;
+    float aspect_ = 0;
 };
 
 // ---- Controls -----------------------------------------------------------------------------------

@@ -48,8 +48,6 @@ STORED_SIZE = {
     "Main/p3/play_back": (360, 640),
     "Main/p4/play_back": (360, 640),
     "Ui/Common/menu_back": (360, 640),
-    "Menu/help": (540, 960),
-    "Menu/help_zh": (540, 960),
 }
 
 

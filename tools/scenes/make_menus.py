@@ -57,7 +57,8 @@ def menu_scene():
         button("Privacy", "Ui/Menu/btn_privacy", "StartObj:StartScript.LoadUmpScene", (0, 0),
                (130, BANNER_CLEAR + 70), (140, 140)),
         # Last, so that it draws over everything and shields the buttons while it is shown.
-        obj("HelpImage", [stretch(), image("Menu/help", raycast=True)]),
+        # The card keeps its shape on every screen; its plain dimmed margin fills the rest.
+        obj("HelpImage", [stretch(), dict(image("Menu/help", raycast=True), preserveAspect=True)]),
     ])
     return scene([obj("MenuObj", [{"type": "MenuScript"}]), obj("MenuGroup", children=[canvas])])
 

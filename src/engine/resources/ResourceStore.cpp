@@ -1,5 +1,7 @@
 #include "engine/resources/ResourceStore.h"
 
+#include <cstdint>
+
 #include <unistd.h>
 
 #include "engine/files/DataFolder.h"
@@ -117,6 +119,25 @@ std::optional<std::string> ResourceStore::Read(std::string_view path, std::strin
     }
     if (logMissing) platform::LogError("missing resource: " + std::string(path) + std::string(extension));
     return std::nullopt;
+}
+
+std::optional<std::pair<int, int>> PngSize(std::string_view bytes) {
+    // The signature, then the first chunk, which must be IHDR: width and height big-endian.
+    constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+    if (bytes.size() < 24 || bytes.substr(0, 8) != kSignature || bytes.substr(12, 4) != "IHDR") return std::nullopt;
+    auto word = [&](std::size_t at) {
+        uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    uint32_t w = word(16), h = word(20);
+    if (w == 0 || h == 0 || w > 0x7fffffff || h > 0x7fffffff) return std::nullopt;
+    return std::pair{static_cast<int>(w), static_cast<int>(h)};
+}
+
+std::optional<std::pair<int, int>> ResourceStore::PictureSize(std::string_view path) const {
+    auto bytes = Read(path, ".png", false);
+    return bytes ? PngSize(*bytes) : std::nullopt;
 }
 
 ResourceStore* CurrentResources() { return gStore; }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -35,6 +36,9 @@ public:
     std::optional<std::string> Read(std::string_view path, std::string_view extension, bool logMissing = true) const;
     /// Whether PATH + extension exists (overrides count for ".txt").
     bool Exists(std::string_view path, std::string_view extension) const;
+    /// Width and height in pixels of the picture PATH (".png"), from its header; none when it is
+    /// missing or no PNG.
+    std::optional<std::pair<int, int>> PictureSize(std::string_view path) const;
     /// The file PATH + extension names in messages ("assets/Fbx/S01.json").
     std::string FileName(std::string_view path, std::string_view extension) const;
 
@@ -46,6 +50,9 @@ private:
     std::filesystem::path root_;
     std::map<std::string, std::string, std::less<>> overrides_;
 };
+
+/// Width and height from the header of PNG bytes; none when they are no PNG or cut short.
+std::optional<std::pair<int, int>> PngSize(std::string_view bytes);
 
 ResourceStore* CurrentResources();
 void SetCurrentResources(ResourceStore* store);

@@ -39,7 +39,7 @@ GLEANER_REGISTER(Text) {
 }
 
 GLEANER_REGISTER(Image) {
-    GLEANER_PUBLIC(picture, color, raycastTarget);
+    GLEANER_PUBLIC(picture, color, raycastTarget, preserveAspect);
 }
 
 GLEANER_REGISTER(Button) {
@@ -254,8 +254,35 @@ void Image::BuildQuads(std::vector<UiVertex>& quads) {
     Vec3 size, pivot;
     engine::LocalRect(Object(), size, pivot);
     float x0 = -pivot.x * size.x, y0 = -pivot.y * size.y, x1 = x0 + size.x, y1 = y0 + size.y;
-    const float corners[4][4] = {{x0, y0, 0, 0}, {x0, y1, 0, 1}, {x1, y1, 1, 1}, {x1, y0, 1, 0}};
-    for (auto& k : corners) quads.push_back({{k[0], k[1], 0}, k[2], k[3], color});
+    // One quad from (ax, ay) to (bx, by) showing the picture from (u0, v0) to (u1, v1).
+    auto quad = [&](float ax, float ay, float bx, float by, float u0, float v0, float u1, float v1) {
+        quads.push_back({{ax, ay, 0}, u0, v0, color});
+        quads.push_back({{ax, by, 0}, u0, v1, color});
+        quads.push_back({{bx, by, 0}, u1, v1, color});
+        quads.push_back({{bx, ay, 0}, u1, v0, color});
+    };
+    if (preserveAspect && aspectOf_ != picture) {
+        aspectOf_ = picture;
+        auto* store = engine::CurrentResources();
+        auto wh = store && !picture.empty() ? store->PictureSize(picture) : std::nullopt;
+        aspect_ = wh ? static_cast<float>(wh->first) / static_cast<float>(wh->second) : 0;
+    }
+    if (!preserveAspect || aspect_ <= 0 || size.x <= 0 || size.y <= 0) {
+        quad(x0, y0, x1, y1, 0, 0, 1, 1);
+        return;
+    }
+    // The margins repeat the picture's outermost row or column, the picture sits in the middle.
+    if (size.x / size.y > aspect_) {
+        float w = size.y * aspect_, px0 = x0 + (size.x - w) / 2, px1 = px0 + w;
+        quad(x0, y0, px0, y1, 0, 0, 0, 1);
+        quad(px0, y0, px1, y1, 0, 0, 1, 1);
+        quad(px1, y0, x1, y1, 1, 0, 1, 1);
+    } else {
+        float h = size.x / aspect_, py0 = y0 + (size.y - h) / 2, py1 = py0 + h;
+        quad(x0, y0, x1, py0, 0, 0, 1, 0);
+        quad(x0, py0, x1, py1, 0, 0, 1, 1);
+        quad(x0, py1, x1, y1, 0, 1, 1, 1);
+    }
 }
 
 // ---- Button -------------------------------------------------------------------------------

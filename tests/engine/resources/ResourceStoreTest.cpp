@@ -60,6 +60,38 @@ TEST_F(Resources, PathsThatLeaveTheAssetsFolderFindNothing) {
     EXPECT_FALSE(platform::TemplateExists("../assets/Core/Spawn"));
 }
 
+TEST(PictureSize, ReadFromThePngHeaderAndNoneForWhatIsNoPng) {
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    auto header = [&](std::string w, std::string h) { return png + w + h + std::string("\x08\x06\0\0\0", 5); };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::optional<std::pair<int, int>> size;
+    };
+    const Case cases[] = {
+        {"a 1080 x 1920 header", header(std::string("\0\0\x04\x38", 4), std::string("\0\0\x07\x80", 4)),
+         std::pair{1080, 1920}},
+        {"cut short in the height", header(std::string("\0\0\x04\x38", 4), "").substr(0, 22), std::nullopt},
+        {"zero wide", header(std::string(4, '\0'), std::string("\0\0\0\x01", 4)), std::nullopt},
+        {"wider than an int", header("\xff\xff\xff\xff", std::string("\0\0\0\x01", 4)), std::nullopt},
+        {"another chunk first", "\x89PNG\r\n\x1a\n" + std::string("\0\0\0\x0dIDAT", 8) + std::string(13, '\x01'),
+         std::nullopt},
+        {"no PNG", "GIF89a and some more bytes than that", std::nullopt},
+        {"nothing", "", std::nullopt},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(engine::PngSize(c.bytes), c.size);
+    }
+}
+
+TEST_F(Resources, APicturesSizeComesFromItsFile) {
+    Boot("CoreHooks");
+    EXPECT_EQ(engine::CurrentResources()->PictureSize("EngineTest/wide"), (std::pair{8, 4}));
+    EXPECT_EQ(engine::CurrentResources()->PictureSize("EngineTest/none"), std::nullopt);
+    EXPECT_TRUE(Errors().empty());
+}
+
 TEST(ResourceRoot, FoundFromTheBinaryWithoutBeingTold) {
     engine::ResourceStore store;
     store.FindRoot();

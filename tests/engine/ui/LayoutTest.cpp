@@ -1,6 +1,7 @@
 // Rectangle layouts: where anchors, pivot, anchored position and size put an object, and how
 // the transform and the layout stay one.
 
+#include "engine/core/PlatformAccess.h"
 #include "engine/ui/UiFixture.h"
 
 namespace uitest {
@@ -108,6 +109,44 @@ TEST_F(LayoutTest, AResizedScreenRePlacesWhatIsAnchoredToIt) {
     EXPECT_EQ(corner->Object().Position(), (platform::Vec3{590, 1190, 0}));
     EXPECT_EQ(bar->RectSize(), (platform::Vec3{600, 80, 0}));
     EXPECT_EQ(bar->Object().Position(), (platform::Vec3{300, 0, 0}));
+}
+
+// An 8 x 4 picture in rectangles of other shapes: the picture stays 2:1 in the middle and the
+// margins show its edge (u or v pinned at 0 or 1); without the setting it is stretched.
+TEST_F(LayoutTest, APictureThatKeepsItsShapeIsFittedAndItsEdgeFillsTheRest) {
+    auto* image = Box("Card", canvas, {0, 0, 0}, {400, 400, 0})->Object().AddComponent<platform::Image>();
+    image->SetPicture("EngineTest/wide");
+    struct Quad {
+        float x0, y0, x1, y1, u0, v0, u1, v1;
+    };
+    auto quads = [&] {
+        std::vector<Quad> out;
+        const auto& q = engine::PlatformAccess::Mesh(*image).quads;
+        for (std::size_t i = 0; i + 3 < q.size(); i += 4)
+            out.push_back({q[i].position.x, q[i].position.y, q[i + 2].position.x, q[i + 2].position.y, q[i].u, q[i].v,
+                           q[i + 2].u, q[i + 2].v});
+        return out;
+    };
+    auto expect = [&](const std::vector<Quad>& want) {
+        auto got = quads();
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            SCOPED_TRACE(i);
+            const float* g = &got[i].x0;
+            const float* w = &want[i].x0;
+            for (int k = 0; k < 8; ++k) EXPECT_NEAR(g[k], w[k], 1e-3) << k;
+        }
+    };
+    expect({{-200, -200, 200, 200, 0, 0, 1, 1}});  // stretched, as before
+    image->preserveAspect = true;
+    image->SetPicture("EngineTest/wide");  // rebuilt with the setting
+    expect({{-200, -200, 200, -100, 0, 0, 1, 0}, {-200, -100, 200, 100, 0, 0, 1, 1}, {-200, 100, 200, 200, 0, 1, 1, 1}});
+    image->Object().GetComponent<platform::RectLayout>()->SetSize({1000, 100, 0});
+    expect({{-500, -50, -100, 50, 0, 0, 0, 1}, {-100, -50, 100, 50, 0, 0, 1, 1}, {100, -50, 500, 50, 1, 0, 1, 1}});
+    image->SetPicture("EngineTest/pic1");  // square: the aspect is read again
+    expect({{-500, -50, -50, 50, 0, 0, 0, 1}, {-50, -50, 50, 50, 0, 0, 1, 1}, {50, -50, 500, 50, 1, 0, 1, 1}});
+    image->SetPicture("");  // nothing to keep the shape of: one quad over the rectangle
+    expect({{-500, -50, 500, 50, 0, 0, 1, 1}});
 }
 
 }  // namespace
