@@ -332,6 +332,32 @@ async function checkReplays(webRun) {
     rmSync(dir, { recursive: true, force: true });
   }
 }
+// A player must see what comes: the nearest collectible ahead and the collector, measured from
+// the engine's own projection of their meshes, in CSS pixels of this 390 x 844 phone.
+async function checkSizesOnScreen() {
+  const ask = (f, types, args) => page.evaluate(([f, t, a]) => Module.ccall(f, 'string', t, a), [f, types, args]);
+  const nearest = await ask('gleaner_nearest_size', ['string', 'string', 'string'], ['MjMastObj', 'S', 'MastForward/MastPlayerObj']);
+  const collector = await ask('gleaner_mesh_size', ['string'], ['MastForward/MastPlayerObj']);
+  const [nw, nh, name] = nearest.split(' ');
+  const [cw, ch] = collector.split(' ').map(Number);
+  check(nearest && Math.max(Number(nw), Number(nh)) >= 24 && Math.min(Number(nw), Number(nh)) >= 12,
+        `the nearest collectible ahead is at least 24 CSS px on screen (${name}: ${nw} x ${nh})`);
+  check(collector && Math.max(cw, ch) >= 40 && Math.min(cw, ch) >= 20,
+        `the collector is at least 40 CSS px on screen (${cw} x ${ch})`);
+}
+// Every piece taken sparks a burst at the collector and sounds a pick-up note: both seen in the
+// engine (live particles of the burst, clips the sound service started).
+async function checkTakeFeedback() {
+  let notes = 0, burst = 0;
+  for (const end = Date.now() + 20000; Date.now() < end && !(notes > 0 && burst > 0); await sleep(40)) {
+    const [n, p] = await page.evaluate(() => [Module.ccall('gleaner_sounds', 'number', ['string'], ['Sounds/Pick']),
+                                              Module.ccall('gleaner_particles', 'string', ['string'], ['TakeBurst'])]);
+    notes = n;
+    burst = Math.max(burst, Number(p.split(' ')[3] || 0));
+  }
+  check(notes > 0, `a piece taken sounds the pick-up note (${notes} started)`);
+  check(burst > 0, `a piece taken sparks the burst at the collector (${burst} particles alive)`);
+}
 async function toGrid(withAds = false) {
   if (!check(await waitLog(/^scene Menu$/, 30), 'the start-up scene leaves for Menu')) return false;
   // Once the banner is up the interstitial has loaded as well: Play then shows it.
@@ -378,6 +404,7 @@ try {
       await sleep(1500);
       await page.touchscreen.tap(195, 600);  // a tap starts the run
       await sleep(1500);
+      await checkSizesOnScreen();
       const x0 = await playerX();
       await touch('touchStart', 195, 600);
       for (let i = 1; i <= 15; ++i) { await touch('touchMove', 195 + 6 * i, 600); await sleep(30); }
@@ -386,6 +413,7 @@ try {
       for (let i = 14; i >= 0; --i) { await touch('touchMove', 195 + 6 * i, 600); await sleep(30); }
       await touch('touchEnd');
       check(Number.isFinite(x0) && Number.isFinite(x1) && Math.abs(x1 - x0) > 0.05, `a drag steers (x ${x0} -> ${x1})`);
+      await checkTakeFeedback();
       const during = await page.evaluate(() => ({ ...window.gleanerAsked }));
       check(during.locks === 1 && during.held === 1, `the screen is kept on during the level (${JSON.stringify(during)})`);
       await page.screenshot({ path: join(artifacts, 'play.png') });

@@ -28,6 +28,7 @@
 #include "engine/core/Registry.h"
 #include "engine/input/PinchStandIn.h"
 #include "engine/files/DataFolder.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/ui/UiSystem.h"
@@ -244,6 +245,43 @@ public:
         std::snprintf(text, sizeof text, "%.3f %.3f %.3f", p.x, p.y, p.z);
         return text;
     }
+    /// The size on screen, "w h" in page pixels, of the meshes of the object at `path` as the
+    /// engine projects them; empty when none shows.
+    std::string MeshSizeOf(const std::string& path) const {
+        auto* object = engine_ ? engine_->world().FindAny(path) : nullptr;
+        return object ? MeshSize(*object) : "";
+    }
+    /// Of the active children of `parent` whose names begin with `prefix`, the one nearest ahead
+    /// of the object at `from` (not yet passed along +z): "w h NAME", its size on screen in page
+    /// pixels; empty when there is none.
+    std::string NearestAheadSize(const std::string& parent, const std::string& prefix, const std::string& from) const {
+        auto* root = engine_ ? engine_->world().FindAny(parent) : nullptr;
+        auto* origin = engine_ ? engine_->world().FindAny(from) : nullptr;
+        if (!root || !origin) return "";
+        const platform::Vec3 at = origin->Position();
+        platform::GameObject* nearest = nullptr;
+        float best = 0;
+        for (auto* child : root->Children()) {
+            if (!child->ActiveInHierarchy() || !child->Name().starts_with(prefix)) continue;
+            const platform::Vec3 d = child->Position() - at;
+            if (d.z < 0) continue;
+            if (!nearest || d.Length() < best) nearest = child, best = d.Length();
+        }
+        if (!nearest) return "";
+        std::string size = MeshSize(*nearest);
+        return size.empty() ? "" : size + " " + nearest->Name();
+    }
+    /// "effects N alive M": the particle effects on objects whose names begin with `prefix`.
+    std::string ParticlesOf(const std::string& prefix) const {
+        if (!engine_) return "";
+        auto count = engine::CountParticles(engine_->world(), prefix);
+        return "effects " + std::to_string(count.effects) + " alive " + std::to_string(count.alive);
+    }
+    /// How many clips whose paths begin with `prefix` the sound service has started.
+    int SoundsStarted(const std::string& prefix) const {
+        auto* audio = engine_ ? engine_->GetService<engine::AudioService>() : nullptr;
+        return audio ? audio->PlayCountStartingWith(prefix) : 0;
+    }
     /// Keeps the last run's replay in the data folder and hands it to the browser as a download.
     void ExportReplay() {
         if (!engine_) return;
@@ -268,6 +306,14 @@ private:
     // At most two drawing pixels a CSS pixel: a 3x phone would fill 2.25 times the pixels for a
     // picture that looks the same at arm's length.
     static constexpr double kMaxPixelRatio = 2.0;
+    std::string MeshSize(const platform::GameObject& object) const {
+        auto r = engine::MeshScreenBounds(object);
+        if (!r) return "";
+        const double s = Scale();
+        char text[64];
+        std::snprintf(text, sizeof text, "%.1f %.1f", r->Width() / s, r->Height() / s);
+        return text;
+    }
     double Scale() const { return std::min(kMaxPixelRatio, emscripten_get_device_pixel_ratio()); }
 
     // The drawing buffer follows the canvas's CSS size times the (capped) device pixel ratio.
@@ -448,6 +494,28 @@ EMSCRIPTEN_KEEPALIVE const char* gleaner_play_replay(const char* path) {
     gAnswer = std::to_string(report.code) + "\n" + report.text;
     return gAnswer.c_str();
 }
+
+/// For the browser test: the size on screen of an object's meshes by path ("w h", CSS pixels).
+EMSCRIPTEN_KEEPALIVE const char* gleaner_mesh_size(const char* path) {
+    gAnswer = gGame ? gGame->MeshSizeOf(path) : "";
+    return gAnswer.c_str();
+}
+
+/// For the browser test: the size on screen of the nearest child of `parent` whose name begins
+/// with `prefix`, ahead of `from` ("w h NAME", CSS pixels).
+EMSCRIPTEN_KEEPALIVE const char* gleaner_nearest_size(const char* parent, const char* prefix, const char* from) {
+    gAnswer = gGame ? gGame->NearestAheadSize(parent, prefix, from) : "";
+    return gAnswer.c_str();
+}
+
+/// For the browser test: the live particles of effects on objects whose names begin with `prefix`.
+EMSCRIPTEN_KEEPALIVE const char* gleaner_particles(const char* prefix) {
+    gAnswer = gGame ? gGame->ParticlesOf(prefix) : "";
+    return gAnswer.c_str();
+}
+
+/// For the browser test: clips started whose paths begin with `prefix`.
+EMSCRIPTEN_KEEPALIVE int gleaner_sounds(const char* prefix) { return gGame ? gGame->SoundsStarted(prefix) : 0; }
 
 /// For the browser test: the world position of an object by path ("x y z").
 EMSCRIPTEN_KEEPALIVE const char* gleaner_position(const char* path) {

@@ -50,4 +50,11 @@ int AudioService::PlayCount(std::string_view path) const {
     return it == counts_.end() ? 0 : it->second;
 }
 
+int AudioService::PlayCountStartingWith(std::string_view prefix) const {
+    int n = 0;
+    for (auto it = counts_.lower_bound(prefix); it != counts_.end() && it->first.starts_with(prefix); ++it)
+        n += it->second;
+    return n;
+}
+
 }  // namespace engine

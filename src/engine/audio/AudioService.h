@@ -39,6 +39,8 @@ public:
     /// Plays since the engine started, of every clip or of the clip at `path`.
     int PlayCount() const { return total_; }
     int PlayCount(std::string_view path) const;
+    /// Plays since the engine started of the clips whose paths begin with `prefix`.
+    int PlayCountStartingWith(std::string_view prefix) const;
 
 private:
     std::shared_ptr<const Clip> Load(std::string_view path);

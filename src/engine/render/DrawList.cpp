@@ -196,4 +196,58 @@ DrawList CollectDrawList(World& world, RenderService& render, const CameraView& 
     return std::move(g.list);
 }
 
+namespace {
+
+// Grows `rect` by the projected corners of every mesh under `o`; false when a corner lies
+// behind the camera, where a projection means nothing.
+bool GrowByMeshes(const platform::GameObject& o, const platform::Camera& camera, ScreenRect& rect, bool& any) {
+    if (!o.ActiveInHierarchy()) return true;
+    for (auto& c : o.Components()) {
+        if (!c->Enabled() || !dynamic_cast<const platform::MeshRenderer*>(c.get())) continue;
+        const Mat4 model = Mat4::Pose(o.Position(), o.Rotation(), o.LossyScale());
+        for (int k = 0; k < 8; ++k) {
+            platform::Vec3 corner{k & 1 ? 0.5f : -0.5f, k & 2 ? 0.5f : -0.5f, k & 4 ? 0.5f : -0.5f};
+            platform::Vec3 s = camera.WorldToScreenPoint(model.TransformPoint(corner));
+            if (s.z <= camera.nearClip) return false;
+            rect = any ? ScreenRect{std::min(rect.x0, s.x), std::min(rect.y0, s.y), std::max(rect.x1, s.x),
+                                    std::max(rect.y1, s.y)}
+                       : ScreenRect{s.x, s.y, s.x, s.y};
+            any = true;
+        }
+    }
+    for (auto* child : o.Children())
+        if (!GrowByMeshes(*child, camera, rect, any)) return false;
+    return true;
+}
+
+// An effect is counted when its object or one above it bears the name: an effect template's
+// parts sit under its root.
+void CountIn(platform::GameObject& o, std::string_view prefix, bool named, ParticleCount& count) {
+    if (!o.ActiveInHierarchy()) return;
+    named = named || o.Name().starts_with(prefix);
+    if (named)
+        for (auto& c : o.Components())
+            if (auto* e = dynamic_cast<platform::ParticleEffect*>(c.get()); e && e->Enabled()) {
+                ++count.effects;
+                count.alive += static_cast<int>(PlatformAccess::Particles(*e).size());
+            }
+    for (auto* child : o.Children()) CountIn(*child, prefix, named, count);
+}
+
+}  // namespace
+
+std::optional<ScreenRect> MeshScreenBounds(const platform::GameObject& object) {
+    const platform::Camera* camera = platform::MainCamera();
+    ScreenRect rect;
+    bool any = false;
+    if (!camera || !GrowByMeshes(object, *camera, rect, any) || !any) return std::nullopt;
+    return rect;
+}
+
+ParticleCount CountParticles(World& world, std::string_view prefix) {
+    ParticleCount count;
+    for (auto* root : world.Roots()) CountIn(*root, prefix, false, count);
+    return count;
+}
+
 }  // namespace engine

@@ -3,11 +3,14 @@
 // mesh batches (one per mesh part and material, each with every instance's pose) and the
 // transparent quads of sprites and particles, back to front.
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/Matrix.h"
 #include "engine/render/Mesh.h"
+#include "engine/ui/UiSystem.h"
 #include "platform/types.h"
 #include "platform/ui.h"
 
@@ -64,5 +67,19 @@ struct DrawList {
 /// wholly outside the camera's view or wholly beyond the fog's end are left out; round meshes
 /// drawn small come with fewer triangles.
 DrawList CollectDrawList(World& world, RenderService& render, const CameraView& camera);
+
+/// The screen rectangle (pixels, origin bottom-left) that the meshes of `object` and of its
+/// active descendants cover as the main camera sees them: the corners of each mesh's unit cube
+/// under its world pose, projected. None when there is no main camera or no such mesh lies
+/// wholly in front of it.
+std::optional<ScreenRect> MeshScreenBounds(const platform::GameObject& object);
+
+/// Live particles of the active, enabled particle effects on objects whose names begin with
+/// `prefix` and on their descendants, and how many such effects there are.
+struct ParticleCount {
+    int effects = 0;
+    int alive = 0;
+};
+ParticleCount CountParticles(World& world, std::string_view prefix);
 
 }  // namespace engine

@@ -167,6 +167,11 @@ TEST_F(AudioCount, HeadlessPlaysAreCountedAndSilent) {
     EXPECT_EQ(audio->PlayCount(), 4);
     EXPECT_EQ(audio->PlayCount("Sounds/Ding"), 2);
     EXPECT_EQ(audio->PlayCount("Sounds/Other"), 0);
+    // A family of clips by the start of their paths (the pick-up notes, Pick1 to Pick8).
+    EXPECT_EQ(audio->PlayCountStartingWith("Sounds/"), 4);
+    EXPECT_EQ(audio->PlayCountStartingWith("Sounds/Di"), 2);
+    EXPECT_EQ(audio->PlayCountStartingWith("Sounds/Dingo"), 0);
+    EXPECT_EQ(audio->PlayCountStartingWith("Sound/"), 0);
     EXPECT_EQ(Errors("Sounds/Missing"), 1);
     EXPECT_EQ(Errors("Ding"), 0);
 }

@@ -1,11 +1,14 @@
 // What the draw list leaves out and how finely it draws what it keeps: the camera's view, the
 // fog's end, and the size on screen.
 
+#include <cmath>
 #include <string>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/EngineFixture.h"
 #include "engine/render/RenderService.h"
+#include "platform/app.h"
+#include "platform/camera.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 
@@ -56,6 +59,82 @@ TEST_F(DrawListTest, LeavesOutWhatCannotShowAndDrawsSmallRoundMeshesCoarser) {
         ASSERT_EQ(list.opaque.size(), 1u);
         EXPECT_EQ(list.opaque[0].detail, c.detail);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A camera at the origin looking along +z with a 60-degree view: a 2-unit cube 10 units ahead
+// shows its near face (9 units off) as a square H / (9 tan 30) pixels across, H the screen's height.
+struct BoundsCase {
+    const char* what;
+    Vec3 parent, child;  // the child sits under the parent, at its local position
+    bool parentMesh, childMesh, childActive;
+    bool found;
+    float x0, y0, x1, y1;  // in units of that square's side, from the screen's centre
+};
+
+TEST_F(DrawListTest, MeshScreenBoundsProjectEveryMeshUnderAnObject) {
+    const BoundsCase cases[] = {
+        {"one cube ahead", {0, 0, 10}, {}, true, false, false, true, -0.5f, -0.5f, 0.5f, 0.5f},
+        {"a mesh on a child only", {0, 0, 10}, {0, 0, 0}, false, true, true, true, -0.5f, -0.5f, 0.5f, 0.5f},
+        {"two cubes side by side", {0, 0, 10}, {2, 0, 0}, true, true, true, true, -0.5f, -0.5f, 1.5f, 0.5f},
+        {"an inactive child is left out", {0, 0, 10}, {2, 0, 0}, true, true, false, true, -0.5f, -0.5f, 0.5f, 0.5f},
+        {"behind the camera", {0, 0, -10}, {}, true, false, false, false, 0, 0, 0, 0},
+        {"across the camera's plane", {0, 0, 0.5f}, {}, true, false, false, false, 0, 0, 0, 0},
+        {"no mesh at all", {0, 0, 10}, {}, false, false, false, false, 0, 0, 0, 0},
+    };
+    for (const BoundsCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Boot();
+        auto* cameraObject = platform::CreateObject("Camera");
+        cameraObject->SetTag("MainCamera");
+        cameraObject->AddComponent<platform::Camera>()->SetFieldOfView(60);
+        auto* piece = platform::CreateObject("piece");
+        piece->SetPosition(c.parent);
+        piece->SetLocalScale({2, 2, 2});
+        if (c.parentMesh) piece->AddComponent<platform::MeshRenderer>();
+        if (c.childMesh) {
+            auto* child = platform::CreateObject("part", piece);
+            child->SetLocalPosition(c.child * 0.5f);  // in the parent's scaled space
+            child->AddComponent<platform::MeshRenderer>();
+            child->SetActive(c.childActive);
+        }
+        auto rect = engine::MeshScreenBounds(*piece);
+        ASSERT_EQ(rect.has_value(), c.found);
+        if (!c.found) continue;
+        const float w = static_cast<float>(platform::ScreenWidth()), h = static_cast<float>(platform::ScreenHeight());
+        const float side = h / (9 * std::tan(30 * 3.14159265f / 180));
+        EXPECT_NEAR(rect->x0, w / 2 + c.x0 * side, 0.05f);
+        EXPECT_NEAR(rect->x1, w / 2 + c.x1 * side, 0.05f);
+        EXPECT_NEAR(rect->y0, h / 2 + c.y0 * side, 0.05f);
+        EXPECT_NEAR(rect->y1, h / 2 + c.y1 * side, 0.05f);
+    }
+}
+
+TEST_F(DrawListTest, ParticlesAreCountedOnTheEffectsOfTheNamedObjectsOnly) {
+    auto& e = Boot();
+    auto effect = [](platform::GameObject* o, int burst, bool enabled) {
+        auto* fx = o->AddComponent<platform::ParticleEffect>();
+        fx->burst = burst;
+        fx->SetEnabled(enabled);
+    };
+    effect(platform::CreateObject("TakeBurst(Clone)"), 12, true);
+    // An effect template's parts sit under its root: they count under the root's name.
+    effect(platform::CreateObject("Sparks", platform::CreateObject("TakeBurst(Clone)")), 8, true);
+    effect(platform::CreateObject("TakeBurstOff"), 5, false);
+    auto* confetti = platform::CreateObject("Confetti");
+    effect(confetti, 30, true);
+    effect(platform::CreateObject("Streamer", confetti), 3, true);
+    e.RunFrame(0.0f);
+    auto taken = engine::CountParticles(e.world(), "TakeBurst");
+    EXPECT_EQ(taken.effects, 2);
+    EXPECT_EQ(taken.alive, 20);
+    EXPECT_EQ(engine::CountParticles(e.world(), "Confetti").alive, 33);
+    EXPECT_EQ(engine::CountParticles(e.world(), "").alive, 53);
+    EXPECT_EQ(engine::CountParticles(e.world(), "Streamer").alive, 3);
+    EXPECT_EQ(engine::CountParticles(e.world(), "Smoke").effects, 0);
 }
 
 }  // namespace
