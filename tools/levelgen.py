@@ -6,8 +6,10 @@ Collectibles sit in patterns (lines, zig-zags, arcs, rings, clusters, grids) wit
 units of that line (up to 1.8 times as far on late hard levels), so the collector (3.2 wide,
 reaching 2.3 to either side of its centre with a piece's own collider) takes all of them with
 room to spare; hazards (walls with a gap at the line, lanes flanking it, scattered mines) keep
-at least 6.5 units from it, more where the patterns spread. Counts and hazards grow along each difficulty's play order. The tool checks each
-level it makes and refuses to write one that breaks these rules.
+at least 6.5 units from it, more where the patterns spread; late hard levels set guards, hazards
+close beside a share of the collectibles, at least 4.2 units from the line. Counts and hazards grow
+along each difficulty's play order. The tool checks each level it makes and refuses to write one
+that breaks these rules, and keeps three stars within reach of its safe-run search.
 
 A second, separate step (its own random numbers, so the layout above never shifts) brings the
 board to life from easy level 21 on: some collectible patterns spin, turn into view or drop
@@ -46,6 +48,16 @@ MOVER_CLEARANCE = 4.0             # every place a moving hazard reaches stays th
 MOVER_RADIUS = 0.8                # a moving hazard's collider (tools/piecegen.py)
 PATH_HALF_X, PATH_HALF_Z = 5.0, 1.5   # the loop of Paths/PathVLine (tools/piecegen.py)
 SWEEP_LEFT, SWEEP_RIGHT = -5.0, 5.0   # FreeMoveLeftRightScript swings between these
+SPREAD_LATE = 2.2                 # the last fifth of the hard levels spreads wider still
+WEAVE_STEPS = 4                   # tried from the widest swing down to none
+GUARD_SHARE = 0.5                 # of the collectibles on the last hard level, beside a hazard
+GUARD_SIDE = (1.75, 1.95)         # a guard stands this far sideways beside its collectible
+GUARD_FROM_LINE = 4.2             # and at least this far from the run line: its follower passes them
+GUARD_ONE_SIDE = 20.0             # guards closer than this along the track share a side of the line
+GUARD_STARS = 0.87                # a safe run still takes this share with every guard in place
+HUMAN_ROOM = 4.1                  # sideways room a careful player keeps from a hazard's centre
+GUARD_LANE = 2.0                  # the lane such a player must still find beside a guard
+GUARD_LANE_Z = 10.0               # along this much of the track around it
 CARRIER_SPEED = {0: 8.5, 1: 9.1, 2: 9.7}   # PlayScript::kCarrierSpeed
 ROLL_SPEED = {"BF1": 2.0, "BF2": 3.5}       # FreeMoveScript speeds of the rolling balls
 
@@ -104,6 +116,7 @@ class Level:
         self.clearance = HAZARD_CLEARANCE + self.near - NEAR_LINE
         self.pieces = []  # (name, x, z, yaw)
         self.movers = []  # (name, x, z, places it can reach)
+        self.guards = set()  # (x, z) of the hazards set beside a collectible (guard_collectibles)
 
     def free(self, x, z, gap):
         return all((px - x) ** 2 + (pz - z) ** 2 >= gap * gap for _, px, pz, _ in self.pieces)
@@ -140,6 +153,33 @@ class Level:
         self.pieces.append((name, x, z, coarse_yaw(rng.uniform(0, 359.9))))
         return True
 
+    def add_guard(self, name, x, z, rng):
+        """A hazard close beside a collectible: clear of the line by GUARD_FROM_LINE, of other
+        collectibles by the gap between two, of hazards by theirs."""
+        if not (X_MIN <= x <= X_MAX) or z < Z_START + 10 or self.line.distance(x, z) < GUARD_FROM_LINE:
+            return False
+        # Guards near each other stand on one side of the line: the other side stays open.
+        side = x > self.line.x(z)
+        if any(abs(gz - z) < GUARD_ONE_SIDE and (gx > self.line.x(gz)) != side for gx, gz in self.guards):
+            return False
+        for n, px, pz, _ in self.pieces:
+            gap = 1.7 if n[0] == "S" else 2.3
+            if (px - x) ** 2 + (pz - z) ** 2 < gap * gap:
+                return False
+        # A careful player, who keeps HUMAN_ROOM from every hazard, must still find a lane of
+        # GUARD_LANE between the guard and whatever stands across the line, moving hazards
+        # anywhere they go included.
+        across = [(px, pz) for n, px, pz, _ in self.pieces if n[0] == "B"]
+        across += [q for _, _, _, reach in self.movers for q in reach]
+        for px, pz in across:
+            if (px - x) ** 2 + (pz - z) ** 2 < 2.3 * 2.3:
+                return False
+            if abs(pz - z) < GUARD_LANE_Z and (px > self.line.x(pz)) != side and abs(x - px) - 2 * HUMAN_ROOM < GUARD_LANE:
+                return False
+        self.pieces.append((name, x, z, coarse_yaw(rng.uniform(0, 359.9))))
+        self.guards.add((x, z))
+        return True
+
 
 def spread(diff, index):
     """How far the patterns reach sideways, as a factor of their width on easy levels: the later
@@ -149,6 +189,101 @@ def spread(diff, index):
     if diff != 2:
         return 1.0
     return 1.0 + 0.8 * max(0.0, t - 0.3) / 0.7
+
+
+def weave(diff, index):
+    """How much further the weaving patterns (zig-zags and arcs, one piece to a row) swing on
+    the last fifth of the hard levels: following them asks for quick, exact steering, but any
+    one row stays within the collector's reach."""
+    t = index / 119.0
+    return SPREAD_LATE * max(0.0, t - 0.8) / 0.2 if diff == 2 else 0.0
+
+
+def guard_share(diff, index):
+    """The share of collectibles that late hard levels set beside a hazard, on the far side
+    from the run line: an exact player slips between them, one who keeps a safe distance from
+    spikes leaves the piece. None before the last two fifths of the hard levels."""
+    t = index / 119.0
+    if diff != 2:
+        return 0.0
+    return GUARD_SHARE * max(0.0, t - 0.6) / 0.4
+
+
+def best_safe_run(pieces, finish):
+    """The most collectibles a run that touches no hazard can take, or -1 when every run touches
+    one: tests/levels/LevelContentTest.cpp's BestSafeRun, the referee of three stars, in Python
+    (rows a unit apart, columns a quarter unit, half a unit sideways per row)."""
+    cols, reach, rows = 137, 2, int(finish) + 1
+    blocked = [bytearray(cols) for _ in range(rows)]
+    gain = [[0] * cols for _ in range(rows)]
+    for name, x, z in pieces:
+        lo, hi = (2.0, 2.0) if name[0] == "S" else (2.5, 2.5)
+        c0 = max(0, math.ceil((x - lo) / 0.25 - 1e-6))
+        c1 = min(cols - 1, math.floor((x + hi) / 0.25 + 1e-6))
+        if name[0] == "S":
+            r = int(math.floor(z + 0.5))
+            if 0 <= r < rows:
+                for c in range(c0, c1 + 1):
+                    if abs(x - c * 0.25) <= 2.0:
+                        gain[r][c] += 1
+            continue
+        for r in range(max(0, int(z - 2.75)), min(rows - 1, int(z + 2.75) + 1) + 1):
+            if abs(z - r) < 2.75:
+                for c in range(c0, c1 + 1):
+                    if abs(x - c * 0.25) < 2.5:
+                        blocked[r][c] = 1
+    best = [-1] * cols
+    best[68] = 0
+    for r in range(1, rows):
+        padded = [-1] * reach + best + [-1] * reach
+        near = map(max, *(padded[k:k + cols] for k in range(2 * reach + 1)))
+        best = [-1 if b or n < 0 else n + g for n, b, g in zip(near, blocked[r], gain[r])]
+    return max(best)
+
+
+def guard_collectibles(level, diff, index, seed):
+    """Hazards beside a share of the collectibles, placed with random numbers of their own so
+    that every other level stays as it was. A guard keeps GUARD_FROM_LINE from the run line and
+    the hazards' usual room from every other hazard, so a way past is always open."""
+    share = guard_share(diff, index)
+    if share <= 0:
+        return
+    rng = random.Random(seed * 104729 + diff * 1000 + index + 777)
+    collectibles = [p for p in level.pieces if p[0][0] == "S"]
+    want = round(share * len(collectibles))
+    # The pieces furthest from the line first: their guard stands furthest out.
+    order = sorted(collectibles, key=lambda p: -abs(p[1] - level.line.x(p[2])) + rng.uniform(0, 1.0))
+    for name, x, z, _ in order:
+        if want <= 0:
+            break
+        off = x - level.line.x(z)
+        side = (1 if off > 0 else -1) if abs(off) > 0.05 else rng.choice((-1, 1))
+        gx, gz = round(x + side * rng.uniform(*GUARD_SIDE), 1), round(z + rng.uniform(-0.4, 0.4), 1)
+        if level.add_guard(rng.choice(HAZARDS), gx, gz, rng):
+            want -= 1
+    # Three stars must stay within reach of a player who threads every gap: keep the most guards,
+    # in the order placed, that leave a safe run to GUARD_STARS of the collectibles.
+    guards = [p for p in level.pieces if p[0][0] == "B" and (p[1], p[2]) in level.guards]
+    others = [p for p in level.pieces if p[0][0] == "S" or (p[1], p[2]) not in level.guards]
+    movers = [(n, x, z) for n, x, z, _ in level.movers]
+    finish = FINISH[diff]
+
+    def taken(k):
+        return best_safe_run([(n, x, z) for n, x, z, _ in others + guards[:k]] + movers, finish)
+
+    # A layout already short of that share keeps what it had.
+    need = min(GUARD_STARS * len(collectibles), taken(0))
+    keep = len(guards)
+    if taken(keep) < need:
+        lo, hi = 0, keep  # enough with none, short with all
+        fine = lambda k: taken(k) >= need  # noqa: E731
+        while hi - lo > 1:
+            mid = (lo + hi) // 2
+            lo, hi = (mid, hi) if fine(mid) else (lo, mid)
+        keep = lo
+    for n, x, z, yaw in guards[keep:]:
+        level.pieces.remove((n, x, z, yaw))
+        level.guards.discard((x, z))
 
 
 def pattern_offsets(kind, k, za, zb, s=1.0):
@@ -235,6 +370,20 @@ def hazard_plan(diff, index):
 
 
 def make_level(diff, index, seed):
+    """The level, its weaving patterns swung as far as WEAVE_STEPS allow while a safe run still
+    takes GUARD_STARS of its collectibles (tests/levels/LevelContentTest.cpp's three stars)."""
+    most = weave(diff, index)
+    if most <= 0:
+        return lay_level(diff, index, seed, 0.0)
+    for k in range(WEAVE_STEPS, -1, -1):
+        level = lay_level(diff, index, seed, most * k / WEAVE_STEPS)
+        collectibles = [(n, x, z) for n, x, z, _ in level.pieces if n[0] == "S"]
+        others = [(n, x, z) for n, x, z, _ in level.pieces if n[0] != "S"] + [(n, x, z) for n, x, z, _ in level.movers]
+        if k == 0 or best_safe_run(collectibles + others, FINISH[diff]) >= GUARD_STARS * len(collectibles):
+            return level
+
+
+def lay_level(diff, index, seed, swing_more):
     rng = random.Random(seed * 1000003 + diff * 1000 + index)
     z_end = FINISH[diff] - 10.0
     lo, hi = COUNTS[diff]
@@ -242,7 +391,7 @@ def make_level(diff, index, seed):
     target = max(lo, min(hi, target))
     line = RunLine(rng, z_end)
     wide = spread(diff, index)
-    level = Level(line, wide)
+    level = Level(line, wide + swing_more)
 
     sections = split_sections(rng, z_end)
     walls, lanes, mines = hazard_plan(diff, index)
@@ -257,7 +406,8 @@ def make_level(diff, index, seed):
         name = rng.choice(COLLECTIBLES)
         kind = rng.choice(kinds)
         inner_a, inner_b = za + 1.5, zb - 1.5
-        for dx, z in pattern_offsets(kind, k, inner_a, inner_b, wide):
+        swing = wide + (swing_more if kind in ("zigzag", "arc") else 0.0)
+        for dx, z in pattern_offsets(kind, k, inner_a, inner_b, swing):
             x = line.x(z) + dx
             if not level.add_collectible(name, x, z, rng):
                 # Squeezed out by a neighbour: take the run line itself a little further on.
@@ -283,6 +433,7 @@ def make_level(diff, index, seed):
             if level.add_hazard(hz, rng.uniform(X_MIN, X_MAX), rng.uniform(Z_START + 10, z_end), rng):
                 break
     bring_to_life(level, diff, index, seed)
+    guard_collectibles(level, diff, index, seed)
     check(level, diff, target)
     return level
 
@@ -361,7 +512,7 @@ def check(level, diff, target):
         if name[0] == "S":
             assert abs(x - level.line.x(z)) <= level.near + 0.1, (name, x, z)  # tenths rounding
         else:
-            assert d >= level.clearance, (name, x, z, d)
+            assert d >= (GUARD_FROM_LINE if (x, z) in level.guards else level.clearance), (name, x, z, d)
     for name, x, z, reach in level.movers:
         for rx, rz in reach:
             assert level.line.distance(rx, rz) >= MOVER_CLEARANCE + MOVER_RADIUS, (name, x, z)
