@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
             if (!window) return;
             auto* service = e.GetService<engine::RenderService>();
             double start = ThreadSeconds();
-            engine::DrawList built = engine::CollectDrawList(e.world(), *service, engine::MainCameraView(width, height));
+            engine::DrawList built = engine::CollectDrawList(*service, engine::MainCameraView(width, height));
             list.Add(ThreadSeconds() - start);
             auto& renderer = window->Renderer();
             target->Bind();

@@ -84,7 +84,7 @@ void BM_CollectBoard(benchmark::State& state) {
     auto& e = board.Engine();
     auto* render = e.GetService<engine::RenderService>();
     for (auto _ : state) {
-        auto list = engine::CollectDrawList(e.world(), *render, engine::MainCameraView(kWidth, kHeight));
+        auto list = engine::CollectDrawList(*render, engine::MainCameraView(kWidth, kHeight));
         benchmark::DoNotOptimize(list.opaque.data());
     }
 }

@@ -26,6 +26,9 @@ class MeshRenderer : public Component {
     void SetMaterial(std::size_t index, std::string path);
     /// Replaces the whole list.
     void SetMaterials(std::vector<std::string> paths) { materials = std::move(paths); }
+
+private:
+    void OnActiveChanged(bool active) override;
 };
 
 /// A simple particle effect: a burst and/or a steady stream of soft round particles that

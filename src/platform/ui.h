@@ -342,6 +342,9 @@ class SpriteRenderer : public Component {
     void SetPicture(std::string path);
     const Color& GetColor() const { return color; }
     void SetColor(const Color& c) { color = c; }
+
+private:
+    void OnActiveChanged(bool active) override;
 };
 
 /// Text in the world, laid out like an interface text and scaled by `characterSize`, centred on
@@ -366,6 +369,7 @@ private:
     friend struct engine::PlatformAccess;
     // The quads to draw in object-local units (four vertices per character, as for a Text).
     std::vector<UiVertex> Quads() const;
+    void OnActiveChanged(bool active) override;
 };
 
 // ---- Queries ------------------------------------------------------------------------------------

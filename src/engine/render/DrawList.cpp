@@ -138,23 +138,18 @@ struct Gatherer {
 
     float Depth(const platform::Vec3& at) const { return Dot(at - camera.position, viewForward); }
 
-    void Visit(platform::GameObject* o) {
-        if (!o->ActiveInHierarchy()) return;
-        bool poseKnown = false;
-        Mat4 model;
-        auto pose = [&]() -> const Mat4& {
-            if (!poseKnown) model = Mat4::Pose(o->Position(), o->Rotation(), o->LossyScale()), poseKnown = true;
-            return model;
-        };
-        for (auto& c : o->Components()) {
-            if (!c->Enabled()) continue;
-            if (auto* r = dynamic_cast<platform::MeshRenderer*>(c.get())) Mesh(*r, pose());
-            else if (auto* e = dynamic_cast<platform::ParticleEffect*>(c.get())) Particles(*e);
-            else if (auto* s = dynamic_cast<platform::SpriteRenderer*>(c.get())) Sprite(*s, *o, pose());
-            else if (auto* t = dynamic_cast<platform::Text3D*>(c.get()); t && !t->text.empty())
-                list.texts.push_back({pose(), PlatformAccess::Quads(*t)});
+    void Add(const ActiveRenderer& r) {
+        if (!r.component->Enabled()) return;
+        platform::GameObject& o = r.component->Object();
+        const Mat4 model = Mat4::Pose(o.Position(), o.Rotation(), o.LossyScale());
+        switch (r.as) {
+            case DrawnAs::Mesh: Mesh(static_cast<const platform::MeshRenderer&>(*r.component), model); break;
+            case DrawnAs::Sprite: Sprite(static_cast<const platform::SpriteRenderer&>(*r.component), o, model); break;
+            case DrawnAs::Text:
+                if (auto& t = static_cast<const platform::Text3D&>(*r.component); !t.text.empty())
+                    list.texts.push_back({model, PlatformAccess::Quads(t)});
+                break;
         }
-        for (auto* child : o->Children()) Visit(child);
     }
 };
 
@@ -186,9 +181,12 @@ CameraView MainCameraView(int width, int height) {
     return v;
 }
 
-DrawList CollectDrawList(World& world, RenderService& render, const CameraView& camera) {
+DrawList CollectDrawList(RenderService& render, const CameraView& camera) {
     Gatherer g{render, camera, Sight(camera, render.fog), {}, {}, camera.rotation * platform::Vec3{0, 0, 1}};
-    for (auto* root : world.Roots()) g.Visit(root);
+    // The service lists what is active, so the scene's other objects cost nothing here.
+    for (const ActiveRenderer& r : render.ActiveRenderers()) g.Add(r);
+    for (const platform::ParticleEffect* e : render.ActiveEffects())
+        if (e->Enabled()) g.Particles(*e);
     std::stable_sort(g.list.quads.begin(), g.list.quads.end(), [](const QuadItem& a, const QuadItem& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.depth > b.depth;

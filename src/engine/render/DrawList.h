@@ -66,7 +66,7 @@ struct DrawList {
 /// Gathers the frame from the active, enabled renderers, sprites and particle effects. Meshes
 /// wholly outside the camera's view or wholly beyond the fog's end are left out; round meshes
 /// drawn small come with fewer triangles.
-DrawList CollectDrawList(World& world, RenderService& render, const CameraView& camera);
+DrawList CollectDrawList(RenderService& render, const CameraView& camera);
 
 /// The screen rectangle (pixels, origin bottom-left) that the meshes of `object` and of its
 /// active descendants cover as the main camera sees them: the corners of each mesh's unit cube

@@ -215,7 +215,7 @@ public:
         auto* render = engine.GetService<RenderService>();
         if (!render || width <= 0 || height <= 0) return;
         CameraView camera = MainCameraView(width, height);
-        DrawList list = CollectDrawList(engine.world(), *render, camera);
+        DrawList list = CollectDrawList(*render, camera);
         const Fog& fog = render->fog;
         platform::Color clear = fog.enabled ? fog.color : camera.clearColor;
 

@@ -7,11 +7,25 @@
 
 #include "engine/render/RenderService.h"
 #include "platform/render.h"
+#include "platform/ui.h"
 
 namespace platform {
 
 GLEANER_REGISTER(MeshRenderer) {
     GLEANER_PUBLIC(mesh, materials);
+}
+
+void MeshRenderer::OnActiveChanged(bool active) {
+    if (auto* r = engine::RenderService::Current()) r->RendererActive(this, engine::DrawnAs::Mesh, active);
+}
+
+// Sprites and 3D texts are registered with the interface widgets; their drawing is listed here.
+void SpriteRenderer::OnActiveChanged(bool active) {
+    if (auto* r = engine::RenderService::Current()) r->RendererActive(this, engine::DrawnAs::Sprite, active);
+}
+
+void Text3D::OnActiveChanged(bool active) {
+    if (auto* r = engine::RenderService::Current()) r->RendererActive(this, engine::DrawnAs::Text, active);
 }
 
 void MeshRenderer::SetMaterial(std::size_t index, std::string path) {

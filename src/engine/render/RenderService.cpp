@@ -1,5 +1,6 @@
 #include "engine/render/RenderService.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <nlohmann/json.hpp>
@@ -82,6 +83,15 @@ void RenderService::SceneLoaded(const nlohmann::json& settings) {
 void RenderService::EffectActive(platform::ParticleEffect* effect, bool active) {
     std::erase(activeEffects_, effect);
     if (active) activeEffects_.push_back(effect);
+}
+
+void RenderService::RendererActive(platform::Component* renderer, DrawnAs as, bool active) {
+    // Kept in creation order, so that a frame draws the same however objects came and went.
+    auto at = std::lower_bound(activeRenderers_.begin(), activeRenderers_.end(), renderer->Serial(),
+                               [](const ActiveRenderer& r, uint64_t serial) { return r.component->Serial() < serial; });
+    bool listed = at != activeRenderers_.end() && at->component == renderer;
+    if (active && !listed) activeRenderers_.insert(at, {renderer, as});
+    else if (!active && listed) activeRenderers_.erase(at);
 }
 
 void RenderService::EndFrame() {

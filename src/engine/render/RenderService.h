@@ -25,6 +25,13 @@ struct Fog {
     float end = 300.0f;
 };
 
+/// What a renderer on the active list draws.
+enum class DrawnAs { Mesh, Sprite, Text };
+struct ActiveRenderer {
+    platform::Component* component;
+    DrawnAs as;
+};
+
 class RenderService : public Service {
 public:
     explicit RenderService(Engine& engine);
@@ -43,12 +50,19 @@ public:
     void PreloadPictures(std::string_view scene);
     /// An effect became active or inactive; only active ones are advanced, without walking the scene.
     void EffectActive(platform::ParticleEffect* effect, bool active);
+    const std::vector<platform::ParticleEffect*>& ActiveEffects() const { return activeEffects_; }
+    /// A mesh renderer, sprite or 3D text became active or inactive in its hierarchy (removal
+    /// included); the draw list walks these instead of the whole scene.
+    void RendererActive(platform::Component* renderer, DrawnAs as, bool active);
+    /// The renderers on active objects, in creation order; disabled ones are still listed.
+    const std::vector<ActiveRenderer>& ActiveRenderers() const { return activeRenderers_; }
 
 private:
     Engine& engine_;
     MaterialStore materials_;
     std::set<std::string> unknownMeshes_;
     std::vector<platform::ParticleEffect*> activeEffects_;
+    std::vector<ActiveRenderer> activeRenderers_;  // by serial
 };
 
 }  // namespace engine

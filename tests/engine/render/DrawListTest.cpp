@@ -1,7 +1,8 @@
 // What the draw list leaves out and how finely it draws what it keeps: the camera's view, the
-// fog's end, and the size on screen.
+// fog's end, the size on screen, and renderers as their objects come and go.
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/render/DrawList.h"
@@ -11,6 +12,7 @@
 #include "platform/camera.h"
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -50,7 +52,7 @@ TEST_F(DrawListTest, LeavesOutWhatCannotShowAndDrawsSmallRoundMeshesCoarser) {
         o->SetPosition(c.position);
         o->SetLocalScale({c.scale, c.scale, c.scale});
         o->AddComponent<platform::MeshRenderer>()->mesh = c.mesh;
-        auto list = engine::CollectDrawList(e.world(), *e.GetService<engine::RenderService>(),
+        auto list = engine::CollectDrawList(*e.GetService<engine::RenderService>(),
                                             engine::MainCameraView(540, 960));
         if (c.detail < 0) {
             EXPECT_EQ(list.Instances(), 0);
@@ -58,6 +60,54 @@ TEST_F(DrawListTest, LeavesOutWhatCannotShowAndDrawsSmallRoundMeshesCoarser) {
         }
         ASSERT_EQ(list.opaque.size(), 1u);
         EXPECT_EQ(list.opaque[0].detail, c.detail);
+    }
+}
+
+// The list follows the renderers it draws: only those on active objects and enabled, none of a
+// removed object, whatever order things were switched in.
+struct Change {
+    const char* what;
+    std::function<void(platform::GameObject& piece, testkit::TestEngine& test)> change;
+    int meshes, sprites, texts;
+};
+
+TEST_F(DrawListTest, DrawsTheRenderersOfActiveObjectsAsTheyComeAndGo) {
+    const Change cases[] = {
+        {"as built", [](auto&, auto&) {}, 2, 1, 1},
+        {"the object switched off", [](auto& o, auto&) { o.SetActive(false); }, 1, 0, 0},
+        {"switched off and on again", [](auto& o, auto&) { o.SetActive(false), o.SetActive(true); }, 2, 1, 1},
+        {"its parent switched off", [](auto& o, auto&) { o.Parent()->SetActive(false); }, 0, 0, 0},
+        {"a mesh renderer disabled",
+         [](auto& o, auto&) { o.template GetComponent<platform::MeshRenderer>()->SetEnabled(false); }, 1, 1, 1},
+        {"a renderer added to the active object",
+         [](auto& o, auto&) { o.template AddComponent<platform::SpriteRenderer>(); }, 2, 2, 1},
+        {"removed, before the frame ends", [](auto& o, auto&) { platform::Destroy(&o); }, 2, 1, 1},
+        {"removed, after the frame", [](auto& o, auto& t) { platform::Destroy(&o), t.Frames(1); }, 1, 0, 0},
+        {"its parent removed", [](auto& o, auto& t) { platform::Destroy(o.Parent()), t.Frames(1); }, 0, 0, 0},
+        {"removed while switched off",
+         [](auto& o, auto& t) { o.SetActive(false), platform::Destroy(&o), t.Frames(1); }, 1, 0, 0},
+        {"an empty text", [](auto& o, auto&) { o.template GetComponent<platform::Text3D>()->SetText(""); }, 2, 1, 0},
+    };
+    for (const Change& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& e = Boot();
+        auto* holder = platform::CreateObject("holder");
+        auto* piece = platform::CreateObject("piece", holder);
+        piece->SetPosition(AlongView(10));
+        piece->AddComponent<platform::MeshRenderer>()->mesh = "sphere";
+        piece->AddComponent<platform::SpriteRenderer>();
+        piece->AddComponent<platform::Text3D>()->SetText("7");
+        auto* second = platform::CreateObject("second", holder);  // left alone by every change
+        second->SetPosition(AlongView(12));
+        second->AddComponent<platform::MeshRenderer>()->mesh = "box";
+        second->SetActive(false);
+        platform::ObjectRef secondRef = second->Ref();
+        c.change(*piece, test_);
+        if (auto* s = secondRef.Get()) s->SetActive(true);
+        auto list = engine::CollectDrawList(*e.GetService<engine::RenderService>(), engine::MainCameraView(540, 960));
+        EXPECT_EQ(list.Instances(), c.meshes);
+        EXPECT_EQ(static_cast<int>(list.quads.size()), c.sprites);
+        EXPECT_EQ(static_cast<int>(list.texts.size()), c.texts);
     }
 }
 

@@ -103,7 +103,7 @@ TEST_F(MaterialTest, RepeatedMeshesWithOneMaterialShareOneBatch) {
     hidden->Object().SetActive(false);
     add("teapot", {"Mats/B"});
 
-    auto list = engine::CollectDrawList(e.world(), *e.GetService<engine::RenderService>(),
+    auto list = engine::CollectDrawList(*e.GetService<engine::RenderService>(),
                                         engine::MainCameraView(540, 960));
     ASSERT_EQ(list.opaque.size(), 4u);  // gem A, box part 0 A, box part 1 B, whole box B (with the teapot)
     EXPECT_EQ(list.opaque[0].models.size(), 2000u);
