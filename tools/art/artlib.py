@@ -1,8 +1,11 @@
 """Drawing helpers shared by the picture tools: supersampled RGBA canvases, soft
 shading, candy-style shapes and outlined text, all deterministic."""
 
+import io
 import math
 import os
+import subprocess
+import sys
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont, ImageStat
 
@@ -247,16 +250,51 @@ def sparkle_mask(cv, cx, cy, r):
 
 
 def save_png(img, path, size=None):
-    """Writes an 8-bit palette PNG (256 colours with alpha) when that looks the same as the
-    RGBA picture, else an RGBA PNG; `size` first scales a soft picture down."""
+    """Writes the smallest PNG that looks the same as the RGBA picture: pngquant's, an 8-bit
+    palette one (256 colours with alpha) or, when neither does, RGBA; `size` first scales a
+    soft picture down, and such a one, stretched over the screen, is not given to pngquant,
+    whose dithering would show as grain."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     img = img.convert("RGBA")
     if size and tuple(size) != img.size:
         img = img.resize(tuple(size), Image.LANCZOS)
+    rgba = img
     palette = img.quantize(256, method=Image.Quantize.LIBIMAGEQUANT)
     if visible_error(img, palette.convert("RGBA")) <= PALETTE_MAX_ERROR:
         img = palette
-    img.save(path, "PNG", optimize=True)
+    buf = io.BytesIO()
+    img.save(buf, "PNG", optimize=True)
+    data = buf.getvalue()
+    quant = None if size else pngquant(rgba)
+    if quant and len(quant) < len(data) and \
+            visible_error(rgba, Image.open(io.BytesIO(quant)).convert("RGBA")) <= PNGQUANT_MAX_ERROR:
+        data = quant
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+# pngquant's quality range (0-100), chosen by eye from side-by-side pictures at the size a phone
+# shows them; a picture that cannot reach the lower end, or that would differ more than
+# PNGQUANT_MAX_ERROR from the drawing, is stored as before.
+PNGQUANT_QUALITY = "65-85"
+PNGQUANT_MAX_ERROR = 2.6
+
+
+def pngquant(img):
+    """The picture as pngquant writes it, or None when it cannot keep to PNGQUANT_QUALITY."""
+    buf = io.BytesIO()
+    img.save(buf, "PNG")
+    # One thread: the same bytes on every run.
+    env = dict(os.environ, OMP_NUM_THREADS="1")
+    try:
+        done = subprocess.run(["pngquant", "--quality=" + PNGQUANT_QUALITY, "--speed=1", "--strip", "-"],
+                              input=buf.getvalue(), capture_output=True, env=env, check=False)
+    except FileNotFoundError:
+        sys.exit("pngquant is missing: scripts/deps --tools")
+    if done.returncode != 0:
+        return None
+    # Only 8-bit pictures are stored: pngquant packs a picture of few colours into fewer bits.
+    return done.stdout if done.stdout[24] == 8 else None
 
 
 # Largest root-mean-square channel error, over a grey backdrop, that a palette picture may add.
