@@ -66,6 +66,14 @@ const tapOn = async (page, path) => {
   await page.touchscreen.tap(x + w / 2, y + h / 2);
   return true;
 };
+// An interstitial may cover the grid after Play: a touch on its close button closes it.
+const closeInterstitial = async page => {
+  for (let i = 0; i < 30; ++i, await sleep(100)) {
+    const [, , , fullscreen, , x, y, w, h] =
+      (await page.evaluate(() => Module.ccall('gleaner_ads', 'string', [], []))).split(' ').map((v, k) => k >= 5 ? Number(v) : v);
+    if (fullscreen !== 'off') { await page.touchscreen.tap(x + w / 2, y + h / 2); return; }
+  }
+};
 // Hard levels up to 120 open: the record the game keeps of the last level won.
 await context.addInitScript(() => localStorage.setItem('gleaner.prefs', 'RunMaxLevel2 119\n'));
 for (const level of [0, 1, 120]) {
@@ -85,6 +93,7 @@ for (const level of [0, 1, 120]) {
     continue;
   }
   for (let i = 0; i < 20 && !logs.includes('scene LevelChallengeD'); ++i) { await tapOn(page, 'MenuGroup/Canvas/PlayHard'); await sleep(500); }
+  await closeInterstitial(page);
   const index = level - 1;
   for (let page_ = 0; page_ < Math.floor(index / 20); ++page_) { await sleep(1200); await tapOn(page, 'UiPanel/Canvas/Right'); }
   await sleep(1500);

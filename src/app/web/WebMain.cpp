@@ -149,7 +149,9 @@ public:
         a.majorVersion = 2;
         a.minorVersion = 0;
         a.depth = EM_TRUE;
-        a.antialias = EM_TRUE;
+        // No multisampling: a phone's browser draws at up to twice the CSS pixels, where the
+        // edges stay smooth enough, and four samples a pixel cost the fill of a low-end GPU.
+        a.antialias = EM_FALSE;
         context_ = emscripten_webgl_create_context(kCanvas, &a);
         if (context_ <= 0 || emscripten_webgl_make_context_current(context_) != EMSCRIPTEN_RESULT_SUCCESS) {
             std::fprintf(stderr, "gleaner: no WebGL2 context\n");
