@@ -204,11 +204,13 @@ public:
             EM_ASM(if (window.gleanerFirstFrame) window.gleanerFirstFrame(););
         } else if (!levelsUnpacked_) {
             // Only the play scene reads level files, and the start-up scene waits 1.5 s of game
-            // time before the menu: their unpacking, and decoding the menu's pictures, run in
-            // that wait, after the first frame has been shown, instead of before anything shows.
+            // time before the menu: their unpacking, and decoding the menu's pictures and making
+            // their textures, run in that wait, after the first frame has been shown, instead of
+            // before anything shows or in the menu's first frame.
             levelsUnpacked_ = true;
             UnpackLevelFiles();
-            if (auto* render = engine_->GetService<engine::RenderService>()) render->PreloadPictures("Menu");
+            if (auto* render = engine_->GetService<engine::RenderService>())
+                renderer_->Upload(*engine_, render->PreloadPictures("Menu"));
         }
     }
 

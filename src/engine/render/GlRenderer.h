@@ -19,6 +19,8 @@ public:
 
     /// Draws the scene, then the interface, on a `width` x `height` pixel target.
     virtual void Render(Engine& engine, int width, int height) = 0;
+    /// Makes the textures of `pictures` (decoded ones) and of the text ahead of their first draw.
+    virtual void Upload(Engine& engine, const std::vector<std::string>& pictures) = 0;
     /// Draw calls, mesh instances and vertices given (indexed or not) of the last Render.
     virtual int DrawCalls() const = 0;
     virtual int Instances() const = 0;

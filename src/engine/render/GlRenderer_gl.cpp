@@ -208,6 +208,13 @@ public:
         return glGetError() == GL_NO_ERROR || (error = "GL error while setting up", false);
     }
 
+    void Upload(Engine& engine, const std::vector<std::string>& pictures) override {
+        auto* render = engine.GetService<RenderService>();
+        if (!render) return;
+        for (const std::string& p : pictures) Texture(*render, p);
+        Font();
+    }
+
     void Render(Engine& engine, int width, int height) override {
         drawCalls_ = 0;
         instances_ = 0;

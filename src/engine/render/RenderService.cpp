@@ -37,23 +37,27 @@ RenderService* RenderService::Current() {
     return e ? e->GetService<RenderService>() : nullptr;
 }
 
-void RenderService::PreloadPictures(std::string_view scene) {
+std::vector<std::string> RenderService::PreloadPictures(std::string_view scene) {
+    std::vector<std::string> paths;
     std::optional<std::string> text = engine_.resources().Read("scenes/" + std::string(scene), ".json", false);
-    if (!text) return;
+    if (!text) return paths;
     nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     // Every "picture" the file names, wherever it sits; the scene reports bad ones when it loads.
     std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
         if (j.is_object()) {
             for (auto it = j.begin(); it != j.end(); ++it) {
-                if (it.key() == "picture" && it->is_string() && engine_.resources().Exists(it->get<std::string>(), ".png"))
-                    materials_.GetPicture(it->get<std::string>());
-                else walk(*it);
+                if (it.key() == "picture" && it->is_string() && engine_.resources().Exists(it->get<std::string>(), ".png")) {
+                    if (materials_.GetPicture(it->get<std::string>())) paths.push_back(it->get<std::string>());
+                } else {
+                    walk(*it);
+                }
             }
         } else if (j.is_array()) {
             for (const auto& e : j) walk(e);
         }
     };
     walk(doc);
+    return paths;
 }
 
 void RenderService::SceneLoaded(const nlohmann::json& settings) {

@@ -46,8 +46,8 @@ public:
     /// Logs "unknown mesh NAME" once per name for the run; true the first time.
     bool ReportUnknownMesh(const std::string& name) { return unknownMeshes_.insert(name).second; }
     /// Decodes ahead the pictures that the scene file `scene` names, so that its first frame
-    /// does not wait for them (a front end calls it while another scene waits).
-    void PreloadPictures(std::string_view scene);
+    /// does not wait for them (a front end calls it while another scene waits); their paths.
+    std::vector<std::string> PreloadPictures(std::string_view scene);
     /// An effect became active or inactive; only active ones are advanced, without walking the scene.
     void EffectActive(platform::ParticleEffect* effect, bool active);
     const std::vector<platform::ParticleEffect*>& ActiveEffects() const { return activeEffects_; }
