@@ -435,10 +435,22 @@ int64_t PointerUnit(const std::vector<ReplayFrame>& frames) {
 // - x1: a drag frame: one of the 8 most used frame times (bits 1-3) and a lone point of the last
 //   one's kind whose steps changed by -2 to 1 units on each axis (bits 4-7);
 // - 10: one of the 16 most used frame times (bits 2-5), then what events follow (bits 6-7);
-// - 00: a new frame time or an idle stretch (bits 2-3); for a new time what events follow (bits
-//   4-5) and the low bits of its step (bits 6-7), for a stretch how many more frames (bits 4-7).
+// - 00: a new frame time (as its step in microseconds or in tenths of a millisecond and a rest)
+//   or an idle stretch (bits 2-3); for a new time what events follow (bits 4-5) and the low bits
+//   of its step (bits 6-7), for a stretch how many more frames (bits 4-7).
 constexpr uint32_t kDragFrame = 1, kCommonFrame = 2;
-enum FrameTime : uint32_t { kMicroStep = 0, kRawTime = 1, kIdleStretch = 2 };
+enum FrameTime : uint32_t { kMicroStep = 0, kRawTime = 1, kIdleStretch = 2, kTenthStep = 3 };
+// A browser's frame times are whole tenths of a millisecond give or take a microsecond or two,
+// however far they wander: such a step is kept as its tenths and that rest.
+constexpr int64_t kTenth = 100, kTenthRest = 2;
+std::optional<uint64_t> TenthCode(int64_t step) {
+    const int64_t tenths = (step + (step >= 0 ? kTenth / 2 : -kTenth / 2)) / kTenth, rest = step - tenths * kTenth;
+    if (std::llabs(rest) > kTenthRest) return std::nullopt;
+    return ZigZag(tenths) * (2 * kTenthRest + 1) + static_cast<uint64_t>(rest + kTenthRest);
+}
+int64_t TenthStep(uint64_t code) {
+    return UnZigZag(code / (2 * kTenthRest + 1)) * kTenth + static_cast<int64_t>(code % (2 * kTenthRest + 1)) - kTenthRest;
+}
 enum FrameEvents : uint32_t { kNoEvents = 0, kEventList = 1, kSmallLone = 2, kLone = 3 };
 constexpr uint32_t kTouchLone = 16;
 constexpr int kDragBits = 2, kSmallBits = 4;
@@ -589,8 +601,9 @@ std::string WriteReplay(const Replay& rp) {
         } else if (k) {
             w.U8(kCommonFrame | static_cast<uint32_t>(*k) << 2 | events << 6);
         } else if (micros && before) {
-            const uint64_t z = ZigZag(*micros - *before);
-            w.U8(kMicroStep << 2 | events << 4 | static_cast<uint32_t>(z & 3) << 6);
+            const auto tenths = TenthCode(*micros - *before);
+            const uint64_t z = tenths ? *tenths : ZigZag(*micros - *before);
+            w.U8((tenths ? kTenthStep : kMicroStep) << 2 | events << 4 | static_cast<uint32_t>(z & 3) << 6);
             WriteCount(w, z >> 2);
         } else {
             w.U8(kRawTime << 2 | events << 4);
@@ -684,10 +697,10 @@ std::optional<Replay> ReadReplay(std::string_view bytes, std::string& error) {
             if (time == kIdleStretch) {
                 const uint32_t more = head >> 4;
                 copies += more == kLongIdle ? kLongIdle + ReadCount(r) : more;
-            } else if (time == kMicroStep) {
+            } else if (time == kMicroStep || time == kTenthStep) {
                 const auto before = Micros(last);
-                const uint64_t high = ReadCount(r);
-                const int64_t step = high < (uint64_t{1} << 44) ? UnZigZag((head >> 6) | high << 2) : INT64_MAX;
+                const uint64_t high = ReadCount(r), code = (head >> 6) | high << 2;
+                const int64_t step = high >= uint64_t{1} << 40 ? INT64_MAX : time == kTenthStep ? TenthStep(code) : UnZigZag(code);
                 if (!before || step < -*before || step > int64_t{1} << 40) r.Fail("frame time step out of range" + where());
                 else f.seconds = SecondsOfMicros(*before + step);
             } else if (time == kRawTime && (head >> 6) == 0) {

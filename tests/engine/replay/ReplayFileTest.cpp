@@ -120,7 +120,7 @@ TEST(ReplayFile, FrameTimesAndPointerStepsReadBackBitForBit) {
 // (its frame times some hundreds of microseconds apart, give or take one), idle or with a drag
 // held all the way by the pointer or by one finger.
 TEST(ReplayFile, AMinuteOfPlayTakesAFewKilobytes) {
-    enum Clock { kSteady, kDesktop, kBrowser };
+    enum Clock { kSteady, kDesktop, kBrowser, kSlowBrowser };
     enum Drag { kIdle, kPointer, kFinger };
     struct Case {
         const char* name;
@@ -137,6 +137,8 @@ TEST(ReplayFile, AMinuteOfPlayTakesAFewKilobytes) {
         {"finger, browser clock", kBrowser, kFinger, 7500},
         // Times that wander freely take a byte or two of their own.
         {"dragged, desktop clock", kDesktop, kPointer, 13500},
+        // A browser drawing slowly: frame times that wander by up to 5 ms, still in tenths.
+        {"finger, slow browser", kSlowBrowser, kFinger, 13000},
     };
     for (const Case& c : cases) {
         Replay r = Sample();
@@ -151,6 +153,7 @@ TEST(ReplayFile, AMinuteOfPlayTakesAFewKilobytes) {
             ReplayFrame f{1.0f / 60, {}};
             if (c.clock == kDesktop) f.seconds = engine::SecondsOfMicros(16667 + next(601) - 300);
             if (c.clock == kBrowser) f.seconds = engine::SecondsOfMicros(16600 + 100 * (next(5) - 2) + next(3) - 1);
+            if (c.clock == kSlowBrowser) f.seconds = engine::SecondsOfMicros(50000 + 100 * (next(101) - 50) + next(3) - 1);
             // A finger sweeping from side to side, placed on the input's grid.
             const float x = std::round((540 + 300 * std::sin(i * 0.02f)) * 16) / 16;
             if (c.drag == kPointer) f.events.push_back({InputEvent::Move, 0, {x, 400, 0}, {}, platform::Key::Up});
@@ -237,10 +240,10 @@ TEST(ReplayFile, RefusesForeignOversizedPaddedAndOtherFormats) {
     std::string oversized = good;
     oversized.resize(Replay::kMaxBytes + 1, '\0');
     // The last frame, an idle one, made a drag at the 8th most used frame time of the 4 the run
-    // has, or given a frame time coding there is none of.
+    // has, or a frame time kept as its float with stray bits in the frame byte.
     std::string noSuchTime = good, noSuchCoding = good;
     noSuchTime.back() = 0x0f;
-    noSuchCoding.back() = 0x0c;
+    noSuchCoding.back() = 0x44;
     struct Case {
         const char* name;
         std::string bytes;
