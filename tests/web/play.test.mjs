@@ -5,8 +5,9 @@
 // background and back. The simulated ad network shows its banner under the menu and an
 // interstitial after Play, which a touch on its close button closes. A new build on the server
 // replaces the old one without mixing the two. Replays cross over: the touch run recorded in
-// the page and a bot run recorded by the desktop build (DESKTOP_BINARY, same source tree) are
-// each played back by both builds, which must give the same outcome line and track.
+// the page and two bot runs recorded by the desktop build (DESKTOP_BINARY, same source tree), easy 1-1
+// and a late hard level with movers, are each played back by both builds, which must give the
+// same outcome line and track.
 // `node play.test.mjs BUILD_DIR ARTIFACT_DIR [DESKTOP_BINARY]`.
 import { spawnSync } from 'node:child_process';
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -295,11 +296,16 @@ async function checkReplays(webRun) {
   const dir = mkdtempSync(join(tmpdir(), 'gleaner-replays-'));
   const replayContext = await browser.newContext({ viewport: { width: 390, height: 844 } });
   try {
-    const bot = spawnSync(desktop, ['--headless', '--autoplay', '--difficulty', '0', '--levels', '1-1', '--data-dir', join(dir, 'data')],
-                          { encoding: 'utf8', env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' } });
-    const desktopRun = existsSync(join(dir, 'data/replays/last.gnr')) ? readFileSync(join(dir, 'data/replays/last.gnr')) : null;
-    if (!check(desktopRun, `the desktop build records a bot run (${outcomeOf(bot.stdout || '')})`)) return;
-    const runs = [['desktop', desktopRun, outcomeOf(bot.stdout)]];
+    // Easy 1-1, and a late hard level with swinging saws, balls on paths and many living pieces.
+    const runs = [];
+    for (const [by, difficulty, level] of [['desktop', '0', '1'], ['desktop hard', '2', '110']]) {
+      const data = join(dir, `data-${difficulty}-${level}`);
+      const bot = spawnSync(desktop, ['--headless', '--autoplay', '--difficulty', difficulty, '--levels', `${level}-${level}`, '--data-dir', data],
+                            { encoding: 'utf8', env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' } });
+      const run = existsSync(join(data, 'replays/last.gnr')) ? readFileSync(join(data, 'replays/last.gnr')) : null;
+      if (!check(run, `the desktop build records a bot run (${outcomeOf(bot.stdout || '')})`)) return;
+      runs.push([by, run, outcomeOf(bot.stdout)]);
+    }
     if (webRun) runs.push(['web', webRun, null]);
     const p = await replayContext.newPage();
     const pageLogs = [];
@@ -312,10 +318,10 @@ async function checkReplays(webRun) {
       return { code: Number(code), text: text.join('\n') };
     };
     for (const [by, bytes, recorded] of runs) {
-      const file = join(artifacts, `${by}-run.gnr`);
+      const file = join(artifacts, `${by.replace(' ', '-')}-run.gnr`);
       writeFileSync(file, bytes);
       const onDesktop = desktopPlays(file), onWeb = await webPlays(bytes);
-      const own = by === 'desktop' ? onDesktop : onWeb, other = by === 'desktop' ? onWeb : onDesktop;
+      const own = by.startsWith('desktop') ? onDesktop : onWeb, other = by.startsWith('desktop') ? onWeb : onDesktop;
       console.log(`replay of the ${by} run (${bytes.length} bytes): desktop ${onDesktop.code} "${onDesktop.text.replace(/\n/g, ' / ')}", ` +
                   `web ${onWeb.code} "${onWeb.text.replace(/\n/g, ' / ')}"`);
       check(own.code === 0 && (!recorded || outcomeOf(own.text) === recorded),

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 
 #include "engine/files/DataFolder.h"
 
@@ -140,24 +141,40 @@ Coord CoordMode(float v, float before) {
     return GridSteps(v) && GridSteps(before) ? kGridStep : kFloat;
 }
 
-void WriteCoord(Writer& w, Coord mode, float v, float before) {
-    if (mode == kGridStep) WriteStep(w, *GridSteps(v) - *GridSteps(before));
+// The pointer's grid steps go in the file as multiples of the run's unit: the largest step that
+// divides every coordinate on the grid (a browser's whole CSS pixels are many grid steps).
+constexpr int64_t kGridPoints = static_cast<int64_t>(InputEvent::kGridReach * InputEvent::kStepsPerPixel);
+
+struct Pointer {
+    platform::Vec3 at;
+    int64_t unit = 1;
+    // The last lone point's step on each axis, in units (0 off the grid): a held drag's next
+    // move is kept as its change from this one.
+    int64_t velocity[2] = {};
+    bool touchLone = false;  ///< the last lone point was a one-finger touch rather than a move
+};
+
+void WriteCoord(Writer& w, Coord mode, float v, float before, int64_t unit) {
+    if (mode == kGridStep) WriteStep(w, (*GridSteps(v) - *GridSteps(before)) / unit);
     else if (mode == kFloat) w.F32(v);
 }
 
-float ReadCoord(Reader& r, uint32_t mode, float before, const char* what) {
+// `step` more units from `before` on the grid, or a fault naming `what` off it.
+float GridAfter(Reader& r, float before, int64_t step, int64_t unit, std::size_t at, const char* what) {
+    const auto from = GridSteps(before);
+    if (!from || std::llabs(step) > 2 * kGridPoints / unit || std::llabs(*from + step * unit) >= kGridPoints) {
+        r.Fail(std::string(what) + " at byte " + std::to_string(at) + " steps off the grid");
+        return 0;
+    }
+    return static_cast<float>(*from + step * unit) / InputEvent::kStepsPerPixel + 0.0f;
+}
+
+float ReadCoord(Reader& r, uint32_t mode, float before, int64_t unit, const char* what) {
     switch (mode) {
         case kSame: return before;
         case kGridStep: {
             const std::size_t at = r.At();
-            const auto from = GridSteps(before);
-            const int64_t step = ReadStep(r);
-            constexpr int64_t kReach = static_cast<int64_t>(InputEvent::kGridReach * InputEvent::kStepsPerPixel);
-            if (!from || step <= -2 * kReach || step >= 2 * kReach || std::llabs(*from + step) >= kReach) {
-                r.Fail(std::string(what) + " at byte " + std::to_string(at) + " steps off the grid");
-                return 0;
-            }
-            return static_cast<float>(*from + step) / InputEvent::kStepsPerPixel + 0.0f;
+            return GridAfter(r, before, ReadStep(r), unit, at, what);
         }
         case kFloat: return r.Finite(what);
         default: r.Fail(std::string(what) + " at byte " + std::to_string(r.At()) + " has no such coding"); return 0;
@@ -169,27 +186,27 @@ uint32_t PointModes(const platform::Vec3& at, const platform::Vec3& last) {
     return CoordMode(at.x, last.x) | (CoordMode(at.y, last.y) << 2);
 }
 
-void WritePointAfter(Writer& w, uint32_t modes, const platform::Vec3& at, platform::Vec3& last) {
-    WriteCoord(w, static_cast<Coord>(modes & 3), at.x, last.x);
-    WriteCoord(w, static_cast<Coord>((modes >> 2) & 3), at.y, last.y);
-    last = {at.x, at.y, 0};
+void WritePointAfter(Writer& w, uint32_t modes, const platform::Vec3& at, Pointer& p) {
+    WriteCoord(w, static_cast<Coord>(modes & 3), at.x, p.at.x, p.unit);
+    WriteCoord(w, static_cast<Coord>((modes >> 2) & 3), at.y, p.at.y, p.unit);
+    p.at = {at.x, at.y, 0};
 }
 
-platform::Vec3 ReadPoint(Reader& r, uint32_t modes, platform::Vec3& last, const char* x, const char* y) {
-    const float px = ReadCoord(r, modes & 3, last.x, x);
-    const float py = ReadCoord(r, (modes >> 2) & 3, last.y, y);
-    last = {px, py, 0};
-    return last;
+platform::Vec3 ReadPoint(Reader& r, uint32_t modes, Pointer& p, const char* x, const char* y) {
+    const float px = ReadCoord(r, modes & 3, p.at.x, p.unit, x);
+    const float py = ReadCoord(r, (modes >> 2) & 3, p.at.y, p.unit, y);
+    p.at = {px, py, 0};
+    return p.at;
 }
 
 // An event: its kind in the low three bits of its first byte, a pointer's coordinate modes in
 // the next four.
-void WriteEvent(Writer& w, const InputEvent& e, platform::Vec3& pointer) {
+void WriteEvent(Writer& w, const InputEvent& e, Pointer& pointer) {
     switch (e.kind) {
         case InputEvent::Down:
         case InputEvent::Up:
         case InputEvent::Move: {
-            const uint32_t modes = PointModes(e.at, pointer);
+            const uint32_t modes = PointModes(e.at, pointer.at);
             w.U8(e.kind | (modes << 3));
             WritePointAfter(w, modes, e.at, pointer);
             if (e.kind != InputEvent::Move) w.U8(static_cast<uint32_t>(e.button));
@@ -201,7 +218,7 @@ void WriteEvent(Writer& w, const InputEvent& e, platform::Vec3& pointer) {
             w.U8(static_cast<uint32_t>(n));
             // Each point against the one before it: a held finger moves little between frames.
             for (std::size_t i = 0; i < n; ++i) {
-                const uint32_t modes = PointModes(e.touches[i], pointer);
+                const uint32_t modes = PointModes(e.touches[i], pointer.at);
                 w.U8(modes);
                 WritePointAfter(w, modes, e.touches[i], pointer);
             }
@@ -217,7 +234,7 @@ void WriteEvent(Writer& w, const InputEvent& e, platform::Vec3& pointer) {
     }
 }
 
-InputEvent ReadEvent(Reader& r, uint32_t frame, platform::Vec3& pointer) {
+InputEvent ReadEvent(Reader& r, uint32_t frame, Pointer& pointer) {
     InputEvent e;
     const std::size_t at = r.At();
     const uint32_t head = r.U8();
@@ -346,13 +363,182 @@ std::optional<int64_t> Micros(float seconds) {
     return micros;
 }
 
-// A frame's first byte: how its time is kept (bits 0-1), what events follow (bits 2-3), and
-// either how many more frames like it follow (an idle stretch) or a lone move's coordinate
-// modes (bits 4-7).
-enum FrameTime : uint32_t { kSameTime = 0, kMicroStep = 1, kRawTime = 2 };
-enum FrameEvents : uint32_t { kNoEvents = 0, kEventList = 1, kLoneMove = 2 };
+uint64_t ZigZag(int64_t v) { return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63); }
+int64_t UnZigZag(uint64_t z) { return static_cast<int64_t>(z >> 1) ^ -static_cast<int64_t>(z & 1); }
+
+// The frame times seen so far, the most used first (the 16 kept are the most used of those seen,
+// bar the last place, which a new time takes): a browser's clock, coarsened to a tenth of a
+// millisecond, hands out a handful of frame times over and over.
+class CommonTimes {
+public:
+    static constexpr std::size_t kSize = 16;
+    std::size_t Size() const { return size_; }
+    float At(std::size_t k) const { return BitCast<float>(bits_[k]); }
+    std::optional<std::size_t> Find(float seconds) const {
+        const auto* end = bits_ + size_;
+        const auto* it = std::find(bits_, end, BitCast<uint32_t>(seconds));
+        if (it == end) return std::nullopt;
+        return static_cast<std::size_t>(it - bits_);
+    }
+    void Use(float seconds) {
+        std::size_t k = Find(seconds).value_or(kSize);
+        if (k == kSize) {
+            k = size_ < kSize ? size_++ : kSize - 1;
+            bits_[k] = BitCast<uint32_t>(seconds);
+            uses_[k] = 0;
+        }
+        ++uses_[k];
+        for (; k > 0 && uses_[k] > uses_[k - 1]; --k) {
+            std::swap(uses_[k], uses_[k - 1]);
+            std::swap(bits_[k], bits_[k - 1]);
+        }
+    }
+
+private:
+    uint32_t bits_[kSize] = {};
+    uint64_t uses_[kSize] = {};
+    std::size_t size_ = 0;
+};
+
+// A frame whose one event is one point: a pointer move or a single finger.
+const platform::Vec3* LonePoint(const ReplayFrame& f) {
+    if (f.events.size() != 1) return nullptr;
+    const InputEvent& e = f.events[0];
+    if (e.kind == InputEvent::Move) return &e.at;
+    if (e.kind == InputEvent::Touches && e.touches.size() == 1) return &e.touches[0];
+    return nullptr;
+}
+
+// The step from `before` to `v` in units, 0 unless both are on the grid.
+int64_t StepUnits(float v, float before, int64_t unit) {
+    const auto a = GridSteps(v), b = GridSteps(before);
+    return a && b ? (*a - *b) / unit : 0;
+}
+
+// The largest unit that divides every grid coordinate of the run's pointers.
+int64_t PointerUnit(const std::vector<ReplayFrame>& frames) {
+    int64_t unit = 0;
+    auto add = [&](const platform::Vec3& p) {
+        for (float v : {p.x, p.y})
+            if (auto steps = GridSteps(v)) unit = std::gcd(unit, std::llabs(*steps));
+    };
+    for (const ReplayFrame& f : frames)
+        for (const InputEvent& e : f.events) {
+            if (e.kind == InputEvent::Down || e.kind == InputEvent::Up || e.kind == InputEvent::Move) add(e.at);
+            if (e.kind == InputEvent::Touches)
+                for (std::size_t i = 0; i < std::min(e.touches.size(), kMaxTouches); ++i) add(e.touches[i]);
+        }
+    return std::max<int64_t>(unit, 1);
+}
+
+// A frame's first byte, by its low bits:
+// - x1: a drag frame: one of the 8 most used frame times (bits 1-3) and a lone point of the last
+//   one's kind whose steps changed by -2 to 1 units on each axis (bits 4-7);
+// - 10: one of the 16 most used frame times (bits 2-5), then what events follow (bits 6-7);
+// - 00: a new frame time (as its step in microseconds or in tenths of a millisecond and a rest)
+//   or an idle stretch (bits 2-3); for a new time what events follow (bits 4-5) and the low bits
+//   of its step (bits 6-7), for a stretch how many more frames (bits 4-7).
+constexpr uint32_t kDragFrame = 1, kCommonFrame = 2;
+enum FrameTime : uint32_t { kMicroStep = 0, kRawTime = 1, kIdleStretch = 2, kTenthStep = 3 };
+// A browser's frame times are whole tenths of a millisecond give or take a microsecond or two,
+// however far they wander: such a step is kept as its tenths and that rest.
+constexpr int64_t kTenth = 100, kTenthRest = 2;
+std::optional<uint64_t> TenthCode(int64_t step) {
+    const int64_t tenths = (step + (step >= 0 ? kTenth / 2 : -kTenth / 2)) / kTenth, rest = step - tenths * kTenth;
+    if (std::llabs(rest) > kTenthRest) return std::nullopt;
+    return ZigZag(tenths) * (2 * kTenthRest + 1) + static_cast<uint64_t>(rest + kTenthRest);
+}
+int64_t TenthStep(uint64_t code) {
+    return UnZigZag(code / (2 * kTenthRest + 1)) * kTenth + static_cast<int64_t>(code % (2 * kTenthRest + 1)) - kTenthRest;
+}
+enum FrameEvents : uint32_t { kNoEvents = 0, kEventList = 1, kSmallLone = 2, kLone = 3 };
+constexpr uint32_t kTouchLone = 16;
+constexpr int kDragBits = 2, kSmallBits = 4;
 // An idle stretch of this many frames after the first or more has its length after the byte.
 constexpr std::size_t kLongIdle = 15;
+
+struct LoneCode {
+    bool drag = true;   // fits a drag frame's byte
+    bool small = true;
+    uint32_t modes = 0;
+    int64_t change[2] = {};
+};
+
+LoneCode CodeLone(const platform::Vec3& at, bool touch, const Pointer& p) {
+    const float v[2] = {at.x, at.y}, before[2] = {p.at.x, p.at.y};
+    LoneCode code;
+    code.drag = code.small = touch == p.touchLone;
+    for (int axis = 0; axis < 2; ++axis) {
+        Coord mode = kGridStep;
+        if (GridSteps(v[axis]) && GridSteps(before[axis])) {
+            code.change[axis] = StepUnits(v[axis], before[axis], p.unit) - p.velocity[axis];
+            code.drag = code.drag && ZigZag(code.change[axis]) < (1u << kDragBits);
+            code.small = code.small && ZigZag(code.change[axis]) < (1u << kSmallBits);
+        } else {
+            mode = BitCast<uint32_t>(v[axis]) == BitCast<uint32_t>(before[axis]) ? kSame : kFloat;
+            code.drag = code.small = false;
+        }
+        code.modes |= mode << (2 * axis);
+    }
+    if (touch) code.modes |= kTouchLone;
+    return code;
+}
+
+// The pointer after a lone point at `at`: where it is and the step it took.
+void PassLone(Pointer& p, const platform::Vec3& at, bool touch) {
+    p.velocity[0] = StepUnits(at.x, p.at.x, p.unit);
+    p.velocity[1] = StepUnits(at.y, p.at.y, p.unit);
+    p.at = {at.x, at.y, 0};
+    p.touchLone = touch;
+}
+
+void WriteLone(Writer& w, const LoneCode& code, const platform::Vec3& at, bool touch, Pointer& p) {
+    // A drag frame's byte holds the changes already.
+    if (code.small && !code.drag) {
+        w.U8(static_cast<uint32_t>(ZigZag(code.change[0]) | ZigZag(code.change[1]) << kSmallBits));
+    } else if (!code.small) {
+        w.U8(code.modes);
+        const float v[2] = {at.x, at.y};
+        for (int axis = 0; axis < 2; ++axis) {
+            const uint32_t mode = (code.modes >> (2 * axis)) & 3;
+            if (mode == kGridStep) WriteStep(w, code.change[axis]);
+            else if (mode == kFloat) w.F32(v[axis]);
+        }
+    }
+    PassLone(p, at, touch);
+}
+
+// A lone point: its changes packed `bits` to an axis in `packed` (a drag frame's byte or the byte
+// after the frame byte), or with `bits` 0 a byte of modes and kind, then the coordinates.
+InputEvent ReadLone(Reader& r, Pointer& p, uint32_t frame, int bits, uint32_t packed) {
+    const std::size_t at = r.At();
+    const bool small = bits != 0;
+    const uint32_t b = small ? packed : r.U8();
+    if (!small && ((b >> 5) != 0 || (b & 3) == 3 || ((b >> 2) & 3) == 3)) r.Fail("bad lone point byte in frame " + std::to_string(frame) + " at byte " + std::to_string(at));
+    const bool touch = small ? p.touchLone : (b & kTouchLone) != 0;
+    const float before[2] = {p.at.x, p.at.y};
+    static const char* const kNames[2][2] = {{"pointer x", "pointer y"}, {"touch x", "touch y"}};
+    float v[2] = {};
+    for (int axis = 0; axis < 2 && !r.Failed(); ++axis) {
+        const char* what = kNames[touch][axis];
+        const uint32_t mode = small ? static_cast<uint32_t>(kGridStep) : (b >> (2 * axis)) & 3;
+        const std::size_t from = r.At();
+        if (mode == kSame) {
+            v[axis] = before[axis];
+        } else if (mode == kFloat) {
+            v[axis] = r.Finite(what);
+        } else {
+            const int64_t change = small ? UnZigZag((b >> (bits * axis)) & ((1u << bits) - 1)) : ReadStep(r);
+            if (std::llabs(change) > 4 * kGridPoints) r.Fail(std::string(what) + " at byte " + std::to_string(from) + " steps off the grid");
+            else v[axis] = GridAfter(r, before[axis], change + p.velocity[axis], p.unit, small ? at : from, what);
+        }
+    }
+    InputEvent e;
+    if (touch) e = {InputEvent::Touches, 0, {}, {{v[0], v[1], 0}}, {}};
+    else e = {InputEvent::Move, 0, {v[0], v[1], 0}, {}, {}};
+    PassLone(p, {v[0], v[1], 0}, touch);
+    return e;
+}
 
 }  // namespace
 
@@ -386,33 +572,51 @@ std::string WriteReplay(const Replay& rp) {
     WriteCount(w, rp.track.size());
     WriteTrack(w, rp.track);
     WriteCount(w, rp.frames.size());
-    float seconds = 0;
-    platform::Vec3 pointer;
+    CommonTimes common;
+    float last = 0;
+    Pointer pointer;
+    pointer.unit = PointerUnit(rp.frames);
+    WriteCount(w, static_cast<uint64_t>(pointer.unit));
     for (std::size_t i = 0; i < rp.frames.size();) {
         const ReplayFrame& f = rp.frames[i];
-        const bool sameTime = BitCast<uint32_t>(f.seconds) == BitCast<uint32_t>(seconds);
-        const auto micros = Micros(f.seconds), before = Micros(seconds);
-        const FrameTime time = sameTime ? kSameTime : micros && before ? kMicroStep : kRawTime;
-        if (time == kSameTime && f.events.empty()) {
+        if (f.events.empty() && BitCast<uint32_t>(f.seconds) == BitCast<uint32_t>(last)) {
             std::size_t n = 1;
             while (i + n < rp.frames.size() && rp.frames[i + n] == f) ++n;
-            w.U8(kSameTime | (kNoEvents << 2) | static_cast<uint32_t>(std::min(n - 1, kLongIdle)) << 4);
+            w.U8(kIdleStretch << 2 | static_cast<uint32_t>(std::min(n - 1, kLongIdle)) << 4);
             if (n - 1 >= kLongIdle) WriteCount(w, n - 1 - kLongIdle);
+            for (std::size_t k = 0; k < n; ++k) common.Use(f.seconds);
             i += n;
             continue;
         }
-        const bool loneMove = f.events.size() == 1 && f.events[0].kind == InputEvent::Move;
-        const FrameEvents events = f.events.empty() ? kNoEvents : loneMove ? kLoneMove : kEventList;
-        const uint32_t modes = loneMove ? PointModes(f.events[0].at, pointer) : 0;
-        w.U8(time | (events << 2) | (modes << 4));
-        if (time == kMicroStep) WriteStep(w, *micros - *before);
-        else if (time == kRawTime) w.F32(f.seconds);
-        seconds = f.seconds;
-        if (loneMove) {
-            WritePointAfter(w, modes, f.events[0].at, pointer);
+        const auto k = common.Find(f.seconds);
+        const auto micros = Micros(f.seconds), before = Micros(last);
+        const platform::Vec3* lone = LonePoint(f);
+        const bool touch = lone && f.events[0].kind == InputEvent::Touches;
+        LoneCode code = lone ? CodeLone(*lone, touch, pointer) : LoneCode{};
+        code.drag = lone && code.drag && k && *k < 8;
+        const uint32_t events = f.events.empty() ? kNoEvents : !lone ? kEventList : code.small ? kSmallLone : kLone;
+        if (code.drag) {
+            w.U8(kDragFrame | static_cast<uint32_t>(*k) << 1 |
+                 static_cast<uint32_t>(ZigZag(code.change[0]) | ZigZag(code.change[1]) << kDragBits) << 4);
+        } else if (k) {
+            w.U8(kCommonFrame | static_cast<uint32_t>(*k) << 2 | events << 6);
+        } else if (micros && before) {
+            const auto tenths = TenthCode(*micros - *before);
+            const uint64_t z = tenths ? *tenths : ZigZag(*micros - *before);
+            w.U8((tenths ? kTenthStep : kMicroStep) << 2 | events << 4 | static_cast<uint32_t>(z & 3) << 6);
+            WriteCount(w, z >> 2);
+        } else {
+            w.U8(kRawTime << 2 | events << 4);
+            w.F32(f.seconds);
+        }
+        common.Use(f.seconds);
+        last = f.seconds;
+        if (lone) {
+            WriteLone(w, code, *lone, touch, pointer);
         } else if (!f.events.empty()) {
             WriteCount(w, f.events.size());
             for (auto& e : f.events) WriteEvent(w, e, pointer);
+            pointer.velocity[0] = pointer.velocity[1] = 0;
         }
         ++i;
     }
@@ -463,39 +667,68 @@ std::optional<Replay> ReadReplay(std::string_view bytes, std::string& error) {
     const uint64_t count = ReadCount(r);
     if (!r.Failed() && count > Replay::kMaxFrames)
         r.Fail(std::to_string(count) + " frames, at most " + std::to_string(Replay::kMaxFrames));
-    float seconds = 0;
-    platform::Vec3 pointer;
+    CommonTimes common;
+    Pointer pointer;
+    const uint64_t unit = ReadCount(r);
+    if (!r.Failed() && (unit == 0 || unit > static_cast<uint64_t>(kGridPoints))) r.Fail("pointer unit " + std::to_string(unit) + " out of range");
+    pointer.unit = static_cast<int64_t>(unit);
+    float last = 0;
     while (rp.frames.size() < count && !r.Failed()) {
         const auto i = static_cast<uint32_t>(rp.frames.size());
         const std::size_t at = r.At();
         auto where = [&] { return " in frame " + std::to_string(i) + " at byte " + std::to_string(at); };
         const uint32_t head = r.U8();
-        const uint32_t time = head & 3, events = (head >> 2) & 3, rest = head >> 4;
-        if (time > kRawTime || events > kLoneMove || (events == kEventList && rest != 0) ||
-            (events == kNoEvents && time != kSameTime && rest != 0))
-            r.Fail("bad frame byte" + where());
-        if (time == kMicroStep) {
-            const auto before = Micros(seconds);
-            const int64_t step = ReadStep(r);
-            if (!before || step < -*before || step > int64_t{1} << 40) r.Fail("frame time step out of range" + where());
-            else seconds = SecondsOfMicros(*before + step);
-        } else if (time == kRawTime) {
-            seconds = r.Finite("frame time");
-            if (seconds < 0) r.Fail("negative frame time in frame " + std::to_string(i));
-        }
         ReplayFrame f;
-        f.seconds = seconds;
-        if (events == kLoneMove) {
-            f.events.push_back({InputEvent::Move, 0, ReadPoint(r, rest, pointer, "pointer x", "pointer y"), {}, {}});
+        f.seconds = last;
+        uint64_t copies = 1;
+        auto commonTime = [&](uint32_t k) {
+            if (k >= common.Size()) r.Fail("no frame time " + std::to_string(k) + " among the common ones" + where());
+            else f.seconds = common.At(k);
+        };
+        uint32_t events = kNoEvents;
+        if (head & kDragFrame) {
+            commonTime((head >> 1) & 7);
+        } else if (head & kCommonFrame) {
+            commonTime((head >> 2) & 15);
+            events = head >> 6;
+        } else {
+            const uint32_t time = (head >> 2) & 3;
+            events = time == kIdleStretch ? kNoEvents : (head >> 4) & 3;
+            if (time == kIdleStretch) {
+                const uint32_t more = head >> 4;
+                copies += more == kLongIdle ? kLongIdle + ReadCount(r) : more;
+            } else if (time == kMicroStep || time == kTenthStep) {
+                const auto before = Micros(last);
+                const uint64_t high = ReadCount(r), code = (head >> 6) | high << 2;
+                const int64_t step = high >= uint64_t{1} << 40 ? INT64_MAX : time == kTenthStep ? TenthStep(code) : UnZigZag(code);
+                if (!before || step < -*before || step > int64_t{1} << 40) r.Fail("frame time step out of range" + where());
+                else f.seconds = SecondsOfMicros(*before + step);
+            } else if (time == kRawTime && (head >> 6) == 0) {
+                f.seconds = r.Finite("frame time");
+                if (f.seconds < 0) r.Fail("negative frame time in frame " + std::to_string(i));
+            } else {
+                r.Fail("bad frame byte" + where());
+            }
+        }
+        if (head & kDragFrame) {
+            if (!r.Failed()) f.events.push_back(ReadLone(r, pointer, i, kDragBits, head >> 4));
+        } else if (events == kSmallLone) {
+            const uint32_t packed = r.U8();
+            if (!r.Failed()) f.events.push_back(ReadLone(r, pointer, i, kSmallBits, packed));
+        } else if (events == kLone) {
+            f.events.push_back(ReadLone(r, pointer, i, 0, 0));
         } else if (events == kEventList) {
             const uint64_t n = ReadCount(r);
             if (n == 0 || n > kMaxEvents) r.Fail(std::to_string(n) + " events in frame " + std::to_string(i));
             for (uint64_t k = 0; k < n && !r.Failed(); ++k) f.events.push_back(ReadEvent(r, i, pointer));
+            pointer.velocity[0] = pointer.velocity[1] = 0;
         }
-        uint64_t copies = 1;
-        if (events == kNoEvents && time == kSameTime) copies += rest == kLongIdle ? kLongIdle + ReadCount(r) : rest;
         if (!r.Failed() && copies > count - rp.frames.size()) r.Fail("idle frames past the last frame" + where());
-        for (uint64_t k = 0; k < copies && !r.Failed(); ++k) rp.frames.push_back(f);
+        for (uint64_t k = 0; k < copies && !r.Failed(); ++k) {
+            common.Use(f.seconds);
+            rp.frames.push_back(f);
+        }
+        last = f.seconds;
     }
     if (!r.Failed() && !r.AtEnd()) r.Fail("trailing bytes after the last frame, at byte " + std::to_string(r.At()));
     if (!r.Failed() && moveFrame >= std::max<uint64_t>(count, 1))

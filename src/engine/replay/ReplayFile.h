@@ -27,7 +27,7 @@ struct ReplayFrame {
 };
 
 struct Replay {
-    static constexpr uint16_t kFormat = 3;
+    static constexpr uint16_t kFormat = 4;
     /// Every this many track points one is kept exactly, for the check of a replayed run; the
     /// others are kept to 1/kTrackSteps of a unit, enough for a ghost to follow.
     static constexpr uint32_t kExactEvery = 10;

@@ -115,39 +115,111 @@ TEST(ReplayFile, FrameTimesAndPointerStepsReadBackBitForBit) {
     }
 }
 
-// A minute at 60 frames: steady headless frames, and a drag held all the way on a desktop
-// whose frame times wander by a few tenths of a millisecond.
+// A minute at 60 frames: steady headless frames, a desktop whose frame times wander by a few
+// tenths of a millisecond, and a browser whose clock is coarsened to a tenth of a millisecond
+// (its frame times some hundreds of microseconds apart, give or take one), idle or with a drag
+// held all the way by the pointer or by one finger.
 TEST(ReplayFile, AMinuteOfPlayTakesAFewKilobytes) {
+    enum Clock { kSteady, kDesktop, kBrowser, kSlowBrowser };
+    enum Drag { kIdle, kPointer, kFinger };
     struct Case {
         const char* name;
-        int jitterMicros;  // frame times wander this much either way (0: steady)
-        bool dragged;
+        Clock clock;
+        Drag drag;
         std::size_t atMost;
     } cases[] = {
         // The track is most of an idle run: the frames take a byte each stretch.
-        {"idle, steady", 0, false, 1500},
-        // A lone move of a few pixels: its frame byte and a step of two bytes.
-        {"dragged, steady", 0, true, 11000},
-        {"dragged, desktop clock", 300, true, 18000},
+        {"idle, steady", kSteady, kIdle, 1500},
+        // A frame time among the last few: a byte a frame.
+        {"idle, browser clock", kBrowser, kIdle, 5100},
+        // A drag whose step changes little: its frame byte holds the move as well.
+        {"dragged, steady", kSteady, kPointer, 6000},
+        {"finger, browser clock", kBrowser, kFinger, 7500},
+        // Times that wander freely take a byte or two of their own.
+        {"dragged, desktop clock", kDesktop, kPointer, 13500},
+        // A browser drawing slowly: frame times that wander by up to 5 ms, still in tenths.
+        {"finger, slow browser", kSlowBrowser, kFinger, 13000},
     };
     for (const Case& c : cases) {
         Replay r = Sample();
         r.frames.clear();
         r.track.clear();
         uint32_t noise = 1;
-        for (int i = 0; i < 3600; ++i) {
+        auto next = [&](uint32_t n) {
             noise = noise * 1664525u + 1013904223u;
-            const int wander = c.jitterMicros ? static_cast<int>(noise >> 16) % (2 * c.jitterMicros + 1) - c.jitterMicros : 0;
-            ReplayFrame f{c.jitterMicros ? engine::SecondsOfMicros(16667 + wander) : 1.0f / 60, {}};
+            return static_cast<int>((noise >> 16) % n);
+        };
+        for (int i = 0; i < 3600; ++i) {
+            ReplayFrame f{1.0f / 60, {}};
+            if (c.clock == kDesktop) f.seconds = engine::SecondsOfMicros(16667 + next(601) - 300);
+            if (c.clock == kBrowser) f.seconds = engine::SecondsOfMicros(16600 + 100 * (next(5) - 2) + next(3) - 1);
+            if (c.clock == kSlowBrowser) f.seconds = engine::SecondsOfMicros(50000 + 100 * (next(101) - 50) + next(3) - 1);
             // A finger sweeping from side to side, placed on the input's grid.
             const float x = std::round((540 + 300 * std::sin(i * 0.02f)) * 16) / 16;
-            if (c.dragged) f.events.push_back({InputEvent::Move, 0, {x, 400, 0}, {}, platform::Key::Up});
+            if (c.drag == kPointer) f.events.push_back({InputEvent::Move, 0, {x, 400, 0}, {}, platform::Key::Up});
+            if (c.drag == kFinger) f.events.push_back({InputEvent::Touches, 0, {}, {{x, 400, 0}}, platform::Key::Up});
             r.frames.push_back(f);
             if (i % 10 == 0) r.track.push_back({(x - 540) / 100, 0, i * 0.15f});
         }
-        const std::size_t size = engine::WriteReplay(r).size();
-        EXPECT_LE(size, c.atMost) << c.name;
-        std::printf("%s: %zu bytes\n", c.name, size);
+        const std::string bytes = engine::WriteReplay(r);
+        EXPECT_LE(bytes.size(), c.atMost) << c.name;
+        std::printf("%s: %zu bytes\n", c.name, bytes.size());
+        std::string error;
+        auto back = Read(bytes, error);
+        ASSERT_TRUE(back) << c.name << ": " << error;
+        EXPECT_EQ(back->frames, r.frames) << c.name;
+    }
+}
+
+// A held drag is kept as how each move's step changed from the one before; every size of change,
+// a jump, a point off the grid, a switch between pointer and finger and a frame of several events
+// between moves read back the very same points, with frame times new, recent and long gone.
+TEST(ReplayFile, DragsReadBackThroughEveryCoding) {
+    struct Step {
+        const char* name;
+        float dx, dy;       // added to the point before
+        bool finger;
+        bool between;       // a press and a second finger in a frame of their own first
+    } steps[] = {
+        {"held still", 0, 0, false, false},
+        {"start moving", 3, -1, false, false},
+        {"steady", 3, -1, false, false},
+        {"a little faster", 3.0625f, -1.125f, false, false},
+        {"slower again", 2.9375f, -0.875f, false, false},
+        {"change of four units", 3.5f, 0, false, false},
+        {"jump", 250, -90, false, false},
+        {"back", -250, 90, false, false},
+        {"off the grid", 0.3f, 0, false, false},
+        {"onto it again", 0.7f, 2, false, false},
+        {"finger down", 1, 1, true, false},
+        {"finger held", 1, 1, true, false},
+        {"finger after another frame", 1, 1, true, true},
+        {"pointer again", -5, 0, false, false},
+        {"far out", -2000, 3000, false, false},
+    };
+    Replay r = Sample();
+    r.frames.clear();
+    platform::Vec3 at{540, 960, 0};
+    int tick = 0;
+    for (int lap = 0; lap < 3; ++lap)
+        for (const Step& s : steps) {
+            // Twelve frame times in turn: the ninth and later have left the recent ones.
+            const float seconds = engine::SecondsOfMicros(16600 + 100 * (tick++ % 12) + lap);
+            if (s.between)
+                r.frames.push_back({seconds, {{InputEvent::Down, 0, at, {}, platform::Key::Up},
+                                              {InputEvent::Touches, 0, {}, {at, {at.x + 50, at.y, 0}}, platform::Key::Up}}});
+            at = {at.x + s.dx, at.y + s.dy, 0};
+            InputEvent e{InputEvent::Move, 0, at, {}, platform::Key::Up};
+            if (s.finger) e = {InputEvent::Touches, 0, {}, {at}, platform::Key::Up};
+            r.frames.push_back({seconds, {e}});
+        }
+    std::string error;
+    auto back = Read(engine::WriteReplay(r), error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_EQ(back->frames.size(), r.frames.size());
+    for (std::size_t i = 0; i < r.frames.size(); ++i) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(back->frames[i].seconds), std::bit_cast<uint32_t>(r.frames[i].seconds)) << i;
+        EXPECT_EQ(back->frames[i].events, r.frames[i].events) << i;
     }
 }
 
@@ -167,6 +239,11 @@ TEST(ReplayFile, RefusesForeignOversizedPaddedAndOtherFormats) {
     otherFormat[4] = static_cast<char>(Replay::kFormat - 1);  // the format before this one
     std::string oversized = good;
     oversized.resize(Replay::kMaxBytes + 1, '\0');
+    // The last frame, an idle one, made a drag at the 8th most used frame time of the 4 the run
+    // has, or a frame time kept as its float with stray bits in the frame byte.
+    std::string noSuchTime = good, noSuchCoding = good;
+    noSuchTime.back() = 0x0f;
+    noSuchCoding.back() = 0x44;
     struct Case {
         const char* name;
         std::string bytes;
@@ -179,6 +256,8 @@ TEST(ReplayFile, RefusesForeignOversizedPaddedAndOtherFormats) {
          "replay format " + std::to_string(Replay::kFormat - 1) + ", this build reads format " + std::to_string(Replay::kFormat)},
         {"oversized", oversized, "oversized: 4194305 bytes, at most 4194304"},
         {"padded", good + "x", "trailing bytes after the last frame"},
+        {"unknown frame time", noSuchTime, "no frame time 7 among the common ones in frame 6"},
+        {"unknown time coding", noSuchCoding, "bad frame byte in frame 6"},
     };
     for (const Case& c : cases) {
         std::string error;
