@@ -137,5 +137,9 @@ bool HasPref(std::string_view key) {
     auto* p = engine::CurrentPrefs();
     return p && p->Has(key);
 }
+bool PrefsUnreadable() {
+    auto* p = engine::CurrentPrefs();
+    return p && p->Unreadable();
+}
 
 }  // namespace platform
