@@ -43,6 +43,7 @@ bool ParseFlags(int argc, const char* const* argv, CommandLine& o, std::string& 
         else if (a == "--scenario") { if (!value(o.scenario)) return false; }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--log") o.log = true;
         else if (a == "--replay") { if (!value(o.replay)) return false; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
         else if (a == "--at") { if (!value(o.at)) return false; }
@@ -100,6 +101,7 @@ bool AutoplaySettings(const CommandLine& o, app::AutoplayOptions& a, std::string
     if (!o.skill.empty() && o.skill != "bot" && o.skill != "human")
         return error = "--skill takes bot or human, not " + o.skill, false;
     a.human = o.skill == "human";
+    a.log = o.log;
     if (o.levels.empty()) return true;
     const size_t dash = o.levels.find('-', 1);  // from the second character: "-1" is a number
     const std::string first = o.levels.substr(0, dash);

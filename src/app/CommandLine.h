@@ -15,6 +15,7 @@ struct CommandLine {
     std::string scenario;
     std::string dataDir;
     bool autoplay = false;
+    bool log = false;
     std::string difficulty, levels, mode, skill;
     std::string screenshot;
     std::string at;

@@ -1,7 +1,9 @@
 #include "levels/LevelRecords.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/numbers.h"
 
@@ -29,7 +31,7 @@ long long Steps(float value) {
     return std::isnan(value) ? 0 : platform::TruncateClamped(value, -kLimit, kLimit);
 }
 
-platform::Vec3 ReadTriple(const std::vector<std::string_view>& fields, std::size_t first, float unit) {
+platform::Vec3 ReadTriple(const std::string_view* fields, std::size_t first, float unit) {
     return {static_cast<float>(ReadNumber(fields[first])) * unit,
             static_cast<float>(ReadNumber(fields[first + 1])) * unit,
             static_cast<float>(ReadNumber(fields[first + 2])) * unit};
@@ -56,14 +58,12 @@ std::string CleanLayoutFile(const std::vector<std::string>& lines) {
 
 std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == separator) {
-            parts.push_back(text.substr(start, i - start));
-            start = i + 1;
-        }
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return parts;
+        start = end + 1;
     }
-    return parts;
 }
 
 int ReadNumber(std::string_view field) {
@@ -76,10 +76,21 @@ int ReadNumber(std::string_view field) {
 
 LevelRecord ReadRecord(std::string_view record) {
     LevelRecord out;
-    std::vector<std::string_view> fields = SplitAt(record, ',');
-    out.fieldCount = fields.size();
-    if (fields.size() < kMinRecordFields) return out;
-    if (fields.size() < kFullRecordFields) {
+    // Only the first fields are read; the rest are counted. No allocation: a level has
+    // thousands of records.
+    std::array<std::string_view, kFullRecordFields> fields;
+    std::size_t count = 0;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = record.find(',', start);
+        if (count < fields.size())
+            fields[count] = record.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        ++count;
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    out.fieldCount = count;
+    if (count < kMinRecordFields) return out;
+    if (count < kFullRecordFields) {
         out.kind = RecordKind::Truncated;
         return out;
     }
@@ -89,25 +100,37 @@ LevelRecord ReadRecord(std::string_view record) {
     }
     out.kind = RecordKind::Piece;
     out.piece.templateName = std::string(fields[0]);
-    out.piece.position = ReadTriple(fields, 3, kPositionUnit);
-    out.piece.rotation = ReadTriple(fields, 6, kRotationUnit);
-    out.piece.scale = ReadTriple(fields, 9, kScaleUnit);
+    out.piece.position = ReadTriple(fields.data(), 3, kPositionUnit);
+    out.piece.rotation = ReadTriple(fields.data(), 6, kRotationUnit);
+    out.piece.scale = ReadTriple(fields.data(), 9, kScaleUnit);
     return out;
 }
 
 std::vector<LevelRecord> ReadRecords(std::string_view cleanedText) {
+    const std::vector<std::string_view> parts = SplitAt(cleanedText, '*');
     std::vector<LevelRecord> records;
-    for (std::string_view record : SplitAt(cleanedText, '*')) records.push_back(ReadRecord(record));
+    records.reserve(parts.size());
+    for (std::string_view record : parts) records.push_back(ReadRecord(record));
     return records;
 }
 
+namespace {
+// The second comma-separated part of an object name; none without a comma.
+std::optional<std::string_view> SecondPart(std::string_view name) {
+    const std::size_t comma = name.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    const std::string_view rest = name.substr(comma + 1);
+    return rest.substr(0, rest.find(','));
+}
+}  // namespace
+
 bool HasRecordCode(std::string_view name) {
-    std::vector<std::string_view> parts = SplitAt(name, ',');
-    return parts.size() >= 2 && parts[1].size() == 3;
+    const std::optional<std::string_view> part = SecondPart(name);
+    return part && part->size() == 3;
 }
 
 std::string RecordCode(std::string_view name) {
-    return HasRecordCode(name) ? std::string(SplitAt(name, ',')[1]) : std::string("000");
+    return HasRecordCode(name) ? std::string(*SecondPart(name)) : std::string("000");
 }
 
 std::string PadNumber(long long value, int digits) {

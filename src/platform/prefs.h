@@ -12,5 +12,8 @@ int32_t GetPref(std::string_view key, int32_t fallback = 0);
 void SetPref(std::string_view key, int32_t value);
 /// Whether `key` has been written.
 bool HasPref(std::string_view key);
+/// Whether the stored preferences were there but could not be read at start: this run plays on
+/// defaults and saves nothing, so that the file is never written over.
+bool PrefsUnreadable();
 
 }  // namespace platform

@@ -40,6 +40,16 @@ def start_scene():
     return scene([obj("StartObj", [{"type": "StartScript"}]), title])
 
 
+def store_notice():
+    """The card that tells the player, once a run, that the stored progress could not be read.
+    It takes no taps: a tap anywhere closes it and still reaches the button beneath."""
+    card = obj("Card", [stretch(), image("Ui/Common/plate")], [
+        obj("Line1", [rect((0.5, 0.5), (0, 26), (900, 50)), text("Your saved progress could not be read.", 38)]),
+        obj("Line2", [rect((0.5, 0.5), (0, -28), (900, 50)), text("Play on: nothing is saved this time.", 38)]),
+    ], active=False)
+    return obj("StoreNotice", [rect((0.5, 1), (0, -100), (1000, 170)), {"type": "StoreNotice"}], [card])
+
+
 def menu_scene():
     play = "MenuObj:MenuScript.OnButtonPlay:%d"
     canvas = obj("Canvas", [CANVAS], [
@@ -59,6 +69,7 @@ def menu_scene():
         # Last, so that it draws over everything and shields the buttons while it is shown.
         # The card keeps its shape on every screen; its plain dimmed margin fills the rest.
         obj("HelpImage", [stretch(), dict(image("Menu/help", raycast=True), preserveAspect=True)]),
+        store_notice(),
     ])
     return scene([obj("MenuObj", [{"type": "MenuScript"}]), obj("MenuGroup", children=[canvas])])
 

@@ -24,6 +24,7 @@ struct AutoplayOptions {
     /// Told after each frame of play with that frame's CPU seconds in the engine (the bot's excluded).
     std::function<void(engine::Engine&, double)> onPlayFrame;
     bool human = false;             ///< play with a person's limits (BotSkill::Human) rather than the bot's
+    bool log = false;               ///< the game's log on stderr as it is written
 };
 
 /// Plays the levels; 0 when every level was won, 1 otherwise. The staged mode plays the first

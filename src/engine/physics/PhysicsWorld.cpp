@@ -183,7 +183,9 @@ PhysicsWorld* PhysicsWorld::Current() {
 }
 
 void PhysicsWorld::MakeWorld() {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // The configuration's pools (megabytes, cleared when made) serve every world of the run:
+    // they are empty again once the old world has let go of its bodies.
+    if (!config_) config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -692,7 +694,6 @@ void PhysicsWorld::SceneLoaded(const nlohmann::json&) {
     solver_.reset();
     broadphase_.reset();
     dispatcher_.reset();
-    config_.reset();
     MakeWorld();
     pending_.insert(pending_.begin(), kept.begin(), kept.end());
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/files/Checksum.h"
 #include "engine/files/DataFolder.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -91,12 +92,18 @@ std::string PrefStore::Serialise() const {
 
 bool PrefStore::SaveIfChanged() {
     if (!dirty_ || file_.empty() || unreadable_) return true;
-    if (write_ ? !write_(Serialise()) : !WriteFileAtomically(file_, Serialise())) {
+    const std::string text = Serialise();
+    // One line before and one after, with the checksum `cksum` gives for the file: a run killed
+    // at any moment shows which store it may have left (the kill test reads them).
+    const std::string written = std::to_string(Cksum(text)) + " " + std::to_string(text.size());
+    if (!failing_) platform::Log("prefs saving " + written);
+    if (write_ ? !write_(text) : !WriteFileAtomically(file_, text)) {
         // Tried again at every frame end: one line for the whole stretch of failures.
         if (!failing_) platform::LogError("cannot write preferences to " + file_.string());
         failing_ = true;
         return false;
     }
+    platform::Log("prefs saved " + written);
     dirty_ = false;
     failing_ = false;
     return true;
@@ -136,6 +143,10 @@ void SetPref(std::string_view key, int32_t value) {
 bool HasPref(std::string_view key) {
     auto* p = engine::CurrentPrefs();
     return p && p->Has(key);
+}
+bool PrefsUnreadable() {
+    auto* p = engine::CurrentPrefs();
+    return p && p->Unreadable();
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/EngineFixture.h"
+#include "engine/files/Checksum.h"
 #include "engine/files/DataFolder.h"
 #include "engine/prefs/PrefStore.h"
 #include "platform/prefs.h"
@@ -178,6 +179,32 @@ TEST_F(Prefs, UnreadableStoreIsNeverWrittenOver) {
         EXPECT_EQ(Errors().size(), 1u) << "told once";
     }
     std::filesystem::remove_all(file);
+}
+
+// Two lines a save, with the `cksum` of the bytes: a run killed at any moment shows which store
+// it may have left (the last saved, or the one it was saving). A failed write is told once.
+TEST_F(Prefs, EachSaveIsToldBeforeAndAfterWithTheChecksumOfWhatWasWritten) {
+    auto& engine = Boot("CoreHooks");
+    auto told = [&] {
+        std::vector<std::string> out;
+        for (auto& l : engine.log().Lines())
+            if (l.text.rfind("prefs sav", 0) == 0) out.push_back(l.text);
+        return out;
+    };
+    platform::SetPref("Stars", 3);
+    Frames(1);
+    platform::SetPref("Stars", 3);  // no change: no save, no line
+    Frames(1);
+    const std::string text = ReadAll(dataDir / "prefs.txt");
+    const std::string sum = std::to_string(engine::Cksum(text)) + " " + std::to_string(text.size());
+    EXPECT_EQ(told(), (std::vector<std::string>{"prefs saving " + sum, "prefs saved " + sum}));
+
+    engine.prefs().UseBackend("refusing", "", [](const std::string&) { return false; });
+    platform::SetPref("Stars", 4);
+    Frames(3);
+    const std::string next = "# gleaner preferences\nStars 4\n";
+    const std::string nextSum = std::to_string(engine::Cksum(next)) + " " + std::to_string(next.size());
+    EXPECT_EQ(told(), (std::vector<std::string>{"prefs saving " + sum, "prefs saved " + sum, "prefs saving " + nextSum}));
 }
 
 // The browser keeps preferences in localStorage: the store reads the stored text, saves only

@@ -1,0 +1,35 @@
+# Runs one scenario on a data folder whose prefs.txt is there but cannot be read, then checks
+# that the run left it as it was (nothing saved over it):
+#   cmake -DBIN=gleaner -DSCN=file.scn -DKIND=folder|loop -DDIR=scratch -P with_unreadable_store.cmake
+foreach(var BIN SCN KIND DIR)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "with_unreadable_store.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE ${DIR})
+file(MAKE_DIRECTORY ${DIR})
+set(store ${DIR}/prefs.txt)
+if(KIND STREQUAL "folder")
+  file(MAKE_DIRECTORY ${store})
+elseif(KIND STREQUAL "loop")
+  file(CREATE_LINK prefs.txt ${store} SYMBOLIC)
+else()
+  message(FATAL_ERROR "unknown KIND ${KIND}")
+endif()
+
+execute_process(COMMAND ${BIN} --headless --scenario ${SCN} --data-dir ${DIR}
+                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT code EQUAL 0 OR NOT out MATCHES "scenario ok: [0-9]+ checks")
+  message(FATAL_ERROR "${SCN} on a store that is a ${KIND}: exit ${code}\n${out}${err}")
+endif()
+if(KIND STREQUAL "folder" AND NOT IS_DIRECTORY ${store})
+  message(FATAL_ERROR "the unreadable store (a folder) was replaced")
+endif()
+if(KIND STREQUAL "loop" AND NOT IS_SYMLINK ${store})
+  message(FATAL_ERROR "the unreadable store (a looping link) was replaced")
+endif()
+if(EXISTS ${store}.tmp)
+  message(FATAL_ERROR "a save was begun over the unreadable store")
+endif()
+file(REMOVE_RECURSE ${DIR})
