@@ -7,7 +7,7 @@ units of that line (up to 1.8 times as far on late hard levels), so the collecto
 reaching 2.3 to either side of its centre with a piece's own collider) takes all of them with
 room to spare; hazards (walls with a gap at the line, lanes flanking it, scattered mines) keep
 at least 6.5 units from it, more where the patterns spread; late hard levels set guards, hazards
-close beside a share of the collectibles, at least 4.2 units from the line. Counts and hazards grow
+close beside a share of the collectibles, at least 3.45 units from the line. Counts and hazards grow
 along each difficulty's play order. The tool checks each level it makes and refuses to write one
 that breaks these rules, and keeps three stars within reach of its safe-run search.
 
@@ -50,9 +50,9 @@ PATH_HALF_X, PATH_HALF_Z = 5.0, 1.5   # the loop of Paths/PathVLine (tools/piece
 SWEEP_LEFT, SWEEP_RIGHT = -5.0, 5.0   # FreeMoveLeftRightScript swings between these
 SPREAD_LATE = 2.2                 # the last fifth of the hard levels spreads wider still
 WEAVE_STEPS = 4                   # tried from the widest swing down to none
-GUARD_SHARE = 0.5                 # of the collectibles on the last hard level, beside a hazard
+GUARD_SHARE = 0.9                 # of the collectibles on the last hard level, beside a hazard
 GUARD_SIDE = (1.75, 1.95)         # a guard stands this far sideways beside its collectible
-GUARD_FROM_LINE = 4.2             # and at least this far from the run line: its follower passes them
+GUARD_FROM_LINE = 3.45            # and at least this far from the run line: one who keeps room swerves
 GUARD_ONE_SIDE = 20.0             # guards closer than this along the track share a side of the line
 GUARD_STARS = 0.87                # a safe run still takes this share with every guard in place
 HUMAN_ROOM = 4.1                  # sideways room a careful player keeps from a hazard's centre

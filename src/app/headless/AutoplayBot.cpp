@@ -52,16 +52,33 @@ float HalfWidth(const platform::GameObject& o) {
 
 // Of the cells within `reach` of cell `c` in the next row, the best to move to: its total less
 // a little for each cell moved, and its index; of equals, the leftmost.
-std::pair<float, int> BestStep(const std::vector<float>& next, int c, int reach) {
+template <class T>
+std::pair<T, int> BestStep(const std::vector<T>& next, int c, int reach) {
     const int cells = static_cast<int>(next.size());
-    std::pair<float, int> best{-std::numeric_limits<float>::infinity(), c};
+    std::pair<T, int> best{-std::numeric_limits<T>::infinity(), c};
     for (int d = -reach; d <= reach; ++d) {
         int n = c + d;
         if (n < 0 || n >= cells) continue;
-        float v = next[static_cast<std::size_t>(n)] - 0.002f * static_cast<float>(std::abs(d));
+        T v = next[static_cast<std::size_t>(n)] - T(0.002) * static_cast<T>(std::abs(d));
         if (v > best.first) best = {v, n};
     }
     return best;
+}
+
+// The best total from each cell of the first row ahead onward, given each cell's own value;
+// a cell of minus infinity ends every way through it.
+template <class T>
+std::vector<T> Totals(const std::vector<T>& value, int cells, int reach) {
+    const T inf = std::numeric_limits<T>::infinity();
+    std::vector<T> next(static_cast<std::size_t>(cells), T(0)), here(static_cast<std::size_t>(cells));
+    for (int r = kRows - 1; r >= 1; --r) {
+        for (int c = 0; c < cells; ++c) {
+            T own = value[static_cast<std::size_t>(r * cells + c)];
+            here[static_cast<std::size_t>(c)] = own == -inf ? -inf : own + BestStep(next, c, reach).first;
+        }
+        std::swap(next, here);
+    }
+    return next;
 }
 
 }  // namespace
@@ -195,26 +212,62 @@ std::vector<float> AutoplayBot::Rewards(const std::vector<Piece>& pieces, platfo
     return reward;
 }
 
+std::vector<float> AutoplayBot::Room(const std::vector<Piece>& pieces, platform::Vec3 player, float forwardSpeed,
+                                     float left, int cells) {
+    // Room beyond this is as good as any: no skill keeps more.
+    constexpr float kFar = 4.0f;
+    std::vector<float> room(static_cast<std::size_t>(kRows * cells), kFar);
+    for (const Piece& p : pieces) {
+        if (!p.hazard) continue;
+        const float touch = kCollectorHalf + p.radius;
+        for (int r = 0; r < kRows; ++r) {
+            const float rowZ = static_cast<float>(r) * kRowStep;
+            float t = rowZ / std::max(forwardSpeed, 1.0f);
+            for (float slack : {-0.15f, 0.0f, 0.15f}) {
+                if (p.future.empty() && slack != 0.0f) continue;
+                platform::Vec3 q = p.At(t + slack);
+                float gapZ = std::fabs(rowZ - (q.z - player.z)) - touch;
+                if (gapZ > kFar) continue;
+                for (int c = 0; c < cells; ++c) {
+                    float gapX = std::fabs(left + static_cast<float>(c) * kCellStep - q.x) - touch;
+                    float& cell = room[static_cast<std::size_t>(r * cells + c)];
+                    cell = std::min(cell, std::max(gapX, gapZ));
+                }
+            }
+        }
+    }
+    return room;
+}
+
 float AutoplayBot::PlanX(const std::vector<Piece>& pieces, platform::Vec3 player, float forwardSpeed,
                          float carrierX) const {
     const float left = carrierX - kDragLimit, right = carrierX + kDragLimit;
     const int cells = static_cast<int>((right - left) / kCellStep) + 1;
     const int reach = std::max(1, static_cast<int>(skill_.lateralSpeed * kRowStep / std::max(forwardSpeed, 1.0f) / kCellStep));
-    const float inf = std::numeric_limits<float>::infinity();
     // Value of standing in a cell of a row: the collectibles taken there, or a hazard's loss.
     const std::vector<float> reward = Rewards(pieces, player, forwardSpeed, left, cells, skill_.hazardMargin);
-    // Best total from each cell of each row onward, rows far to near; moving costs a little.
-    std::vector<float> next(static_cast<std::size_t>(cells), 0.0f), here(static_cast<std::size_t>(cells));
-    for (int r = kRows - 1; r >= 1; --r) {
-        for (int c = 0; c < cells; ++c) {
-            float own = reward[static_cast<std::size_t>(r * cells + c)];
-            here[static_cast<std::size_t>(c)] = own == -inf ? -inf : own + BestStep(next, c, reach).first;
-        }
-        std::swap(next, here);
-    }
     // From the cell the object stands in, the best cell of the first row ahead.
     int now = std::clamp(static_cast<int>(std::lround((player.x - left) / kCellStep)), 0, cells - 1);
-    return left + static_cast<float>(BestStep(next, now, reach).second) * kCellStep;
+    auto [best, cell] = BestStep(Totals(reward, cells, reach), now, reach);
+    if (best == -std::numeric_limits<float>::infinity())
+        cell = SafestStep(pieces, player, forwardSpeed, left, cells, reach, now, reward);
+    return left + static_cast<float>(cell) * kCellStep;
+}
+
+int AutoplayBot::SafestStep(const std::vector<Piece>& pieces, platform::Vec3 player, float forwardSpeed, float left,
+                            int cells, int reach, int now, const std::vector<float>& reward) const {
+    // No way keeps the room from every hazard: a person swerves to where there is most room
+    // and lets a collectible go rather than drive on into the hazard. Each row spent inside the
+    // room costs far more than any collectible, the more the deeper in, and touching most.
+    const std::vector<float> room = Room(pieces, player, forwardSpeed, left, cells);
+    std::vector<double> value(room.size());
+    for (std::size_t i = 0; i < room.size(); ++i) {
+        double shortOf = std::max(0.0, static_cast<double>(skill_.hazardMargin - room[i]));
+        double inside = std::max(0.0, static_cast<double>(-room[i]));
+        double taken = std::isfinite(reward[i]) ? reward[i] : 0.0;
+        value[i] = taken - 1e3 * shortOf - (inside > 0 ? 1e5 * (1.0 + inside) : 0.0);
+    }
+    return BestStep(Totals(value, cells, reach), now, reach).second;
 }
 
 float AutoplayBot::Aim(float dt) {

@@ -60,8 +60,16 @@ private:
     /// taken count 1 each, a hazard's reach is minus infinity.
     static std::vector<float> Rewards(const std::vector<Piece>& pieces, platform::Vec3 player, float forwardSpeed,
                                       float left, int cells, float hazardMargin);
+    /// For each row ahead and cell across from `left`, the room between the collector there and
+    /// the nearest hazard, world units; below zero where it touches one.
+    static std::vector<float> Room(const std::vector<Piece>& pieces, platform::Vec3 player, float forwardSpeed,
+                                   float left, int cells);
     /// The world x the controlled object should reach next, planned over the pieces ahead.
     float PlanX(const std::vector<Piece>& pieces, platform::Vec3 player, float forwardSpeed, float carrierX) const;
+    /// When no way ahead keeps the skill's room from every hazard: the cell of the first row
+    /// ahead on the way that stays furthest out of hazards' reach.
+    int SafestStep(const std::vector<Piece>& pieces, platform::Vec3 player, float forwardSpeed, float left, int cells,
+                   int reach, int now, const std::vector<float>& reward) const;
 
     /// How far off the player judges the collector's place now, world units.
     float Aim(float dt);

@@ -31,7 +31,7 @@ struct ScenarioCommandTable {
         {"key press", "W", Booted, &R::KeyPress},
         {"click", "T", Booted, &R::Click},
         {"call", "M I?", Booted, &R::Call},
-        {"autoplay", "on|off", Booted, &R::Autoplay},
+        {"autoplay", "on|off|human", Booted, &R::Autoplay},
         {"background", "", Booted, &R::Background},
         {"foreground", "", Booted, &R::Foreground},
         {"mark", "", Booted, &R::Mark},

@@ -319,6 +319,7 @@ Outcome ScenarioRunner::Call(const ScenarioLine& line) {
 
 Outcome ScenarioRunner::Autoplay(const ScenarioLine& line) {
     if (line.words[0] == "off") autoplay_.reset();
+    else if (line.words[0] == "human") autoplay_ = std::make_unique<AutoplayBot>(BotSkill::Human());
     else if (!autoplay_) autoplay_ = std::make_unique<AutoplayBot>();
     return Outcome::Ok;
 }
