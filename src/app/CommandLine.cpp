@@ -69,6 +69,7 @@ bool DesktopSettings(const CommandLine& o, app::DesktopOptions& d, std::string& 
     d.scene = o.scene;
     d.screenshot = o.screenshot;
     d.replay = o.replay;
+    d.human = o.skill == "human";  // the word itself is checked with the autoplay settings
     if (!o.screenshot.empty()) {
         double at = 0;
         if (o.at.empty()) return error = "--screenshot needs --at SECONDS", false;

@@ -312,7 +312,7 @@ int RunScreenshot(const DesktopOptions& given) {
         MenuScript::SelDiff = o.playDifficulty;
         MenuScript::SelLevel = o.playLevel - 1;
     }
-    AutoplayBot bot;
+    AutoplayBot bot(o.human ? BotSkill::Human() : BotSkill{});
     const int frames = static_cast<int>(std::lround(std::max(0.0f, o.at) * 60.0f));
     for (int i = 0; i < frames && !engine.quitRequested; ++i) {
         // A recorded run's own frames first, then 1/60 s ones.

@@ -15,6 +15,7 @@ struct DesktopOptions {
     float at = 0;            ///< seconds of game time before the screenshot, in 1/60 s frames
     int playDifficulty = -1; ///< 0..2: the bot plays level `playLevel` (1..120) of it up to `at`
     int playLevel = 0;
+    bool human = false;      ///< that bot plays with a person's limits (--skill human)
     std::string replay;      ///< a recorded run to play up to `at` (its frames count), instead of `scene`
 };
 
