@@ -29,6 +29,13 @@ bool ReadInteger(const char* flag, const std::string& text, int low, int high, i
     return true;
 }
 
+// "--screen W H" when given; the sizes are left as they are otherwise.
+bool ReadScreen(const CommandLine& o, int& width, int& height, std::string& error) {
+    if (o.screenW.empty()) return true;
+    return ReadInteger("--screen", o.screenW, 1, kMaxScreen, width, error) &&
+           ReadInteger("--screen", o.screenH, 1, kMaxScreen, height, error);
+}
+
 }  // namespace
 
 bool ParseFlags(int argc, const char* const* argv, CommandLine& o, std::string& error) {
@@ -85,12 +92,7 @@ bool DesktopSettings(const CommandLine& o, app::DesktopOptions& d, std::string& 
             !ReadInteger("--play", o.play.substr(dash + 1), 1, kLevels, d.playLevel, error))
             return false;
     }
-    if (!o.screenW.empty()) {
-        if (!ReadInteger("--screen", o.screenW, 1, kMaxScreen, d.width, error) ||
-            !ReadInteger("--screen", o.screenH, 1, kMaxScreen, d.height, error))
-            return false;
-    }
-    return true;
+    return ReadScreen(o, d.width, d.height, error);
 }
 
 // The autoplay settings: "--difficulty 0..2", "--levels A-B" or "--levels A" (level numbers),
@@ -103,6 +105,7 @@ bool AutoplaySettings(const CommandLine& o, app::AutoplayOptions& a, std::string
         return error = "--skill takes bot or human, not " + o.skill, false;
     a.human = o.skill == "human";
     a.log = o.log;
+    if (!ReadScreen(o, a.width, a.height, error)) return false;
     if (o.levels.empty()) return true;
     const size_t dash = o.levels.find('-', 1);  // from the second character: "-1" is a number
     const std::string first = o.levels.substr(0, dash);

@@ -23,7 +23,7 @@ void Usage() {
     std::puts(
         "usage: gleaner [--data-dir DIR]                      play in a window\n"
         "       gleaner --headless --scenario FILE [--data-dir DIR]\n"
-        "       gleaner --headless --autoplay [--difficulty D] [--levels A-B] [--mode stages] [--skill bot|human] [--log]\n"
+        "       gleaner --headless --autoplay [--difficulty D] [--levels A-B] [--mode stages] [--skill bot|human] [--screen W H] [--log]\n"
         "       gleaner [--headless] --screenshot FILE --at SECONDS [--scene NAME | --play D-L [--skill bot|human]] [--screen W H]\n"
         "       gleaner [--headless] --replay FILE                play a recorded run back\n"
         "       gleaner --version                           version and commit");

@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(Autoplay, BadFlags,
                                            Case{"--headless --autoplay --levels -3", "--levels"},
                                            Case{"--headless --autoplay --levels a-b", "--levels"},
                                            Case{"--headless --autoplay --levels 2-3-4", "--levels"},
-                                           Case{"--headless --autoplay --levels", "--levels"}),
+                                           Case{"--headless --autoplay --levels", "--levels"},
+                                           Case{"--headless --autoplay --screen 390 0", "--screen"}),
                          CaseName);
 
 INSTANTIATE_TEST_SUITE_P(Screenshot, BadFlags,

@@ -110,20 +110,37 @@ def level_message():
     return obj("LevelMessHolder", position=[100, 101.2, -200], children=[mover])
 
 
+BANNER_SPACING = 10
+RECORD_WORDS = "NEW RECORD!"
+OVER_WORDS = "GAME OVER"
+# The banners hang from the middle of the screen, as the cards do, and come to rest between the
+# card's top and the display's star bar on every screen shape, clear of the sound button at the
+# side; they start above the screen.
+BANNER_START_Y = 1300
+BANNER_END_Y = 550
+
+
+def banner_x(words):
+    # The spacing pushes each letter right by its index, so the words are set left by half of it.
+    return -BANNER_SPACING * (len(words) - 1) / 2
+
+
 def banner(name, words, color):
-    return obj(name, [rect((0, 0), (540, 2100), (1040, 220)), text(words, 120, color),
-                      {"type": "TextSpacing", "_textSpacing": 10}])
+    return obj(name, [rect((0.5, 0.5), (banner_x(words), BANNER_START_Y), (1040, 220)), text(words, 84, color),
+                      {"type": "TextSpacing", "_textSpacing": BANNER_SPACING}])
 
 
 def banners():
     # Over the dialogs (their canvases sort at 10): the record and game-over banners drop into
-    # the top of the screen, above the card. Positions are pixels of this canvas from its bottom-left.
-    return obj("Banners", [canvas(20), {
+    # the top of the screen, above the card. Positions are pixels from the middle of the screen.
+    rx, ox = banner_x(RECORD_WORDS), banner_x(OVER_WORDS)
+    drop = obj("Drop", [rect((0.5, 0.5), (0, 0), (0, 0)), {
         "type": "TextProc",
-        "NewRecordObj": "Main/Banners/NewRecord", "NewRecordObjStartPosition": [540, 2100, 0],
-        "NewRecordObjEndPosition": [540, 1660, 0], "NewRecordObjSpeed": [0, -1500, 0],
-        "GemaOverObj": "Main/Banners/GameOver", "GemaOverObjStartPosition": [540, 2100, 0],
-        "GemaOverObjEndPosition": [540, 1660, 0], "GemaOverObjSpeed": [0, -1300, 0]}])
+        "NewRecordObj": "Main/Banners/NewRecord", "NewRecordObjStartPosition": [rx, BANNER_START_Y, 0],
+        "NewRecordObjEndPosition": [rx, BANNER_END_Y, 0], "NewRecordObjSpeed": [0, -1500, 0],
+        "GemaOverObj": "Main/Banners/GameOver", "GemaOverObjStartPosition": [ox, BANNER_START_Y, 0],
+        "GemaOverObjEndPosition": [ox, BANNER_END_Y, 0], "GemaOverObjSpeed": [0, -1300, 0]}])
+    return obj("Banners", [canvas(20)], children=[drop])
 
 
 def background():
@@ -386,8 +403,8 @@ def main():
     write(root, "Ghost/GhostRing.json", {"color": [0.3, 0.6, 1.0, 0.5]})
     for p in (100, 200, 300, 400, 500):
         write(root, "BonusScore/BonusAdd%d.json" % p, bonus(p))
-    write(root, "Main/Banners/NewRecord.json", banner("NewRecord", "NEW RECORD!", [1, 0.82, 0.1, 1]))
-    write(root, "Main/Banners/GameOver.json", banner("GameOver", "GAME OVER", [1, 0.2, 0.15, 1]))
+    write(root, "Main/Banners/NewRecord.json", banner("NewRecord", RECORD_WORDS, [1, 0.82, 0.1, 1]))
+    write(root, "Main/Banners/GameOver.json", banner("GameOver", OVER_WORDS, [1, 0.2, 0.15, 1]))
     return 0
 
 

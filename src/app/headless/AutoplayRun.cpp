@@ -40,6 +40,8 @@ public:
     explicit Road(const AutoplayOptions& o) : options_(o), bot_(o.human ? BotSkill::Human() : BotSkill{}) {
         FrontEndSetup setup;
         setup.dataDir = o.dataDir;
+        setup.width = o.width;
+        setup.height = o.height;
         // Unbuffered, so that a run cut short (the kill test) keeps every line it wrote.
         if (o.log) setup.log = LogTo::Stderr;
         game_ = std::make_unique<engine::Engine>(EngineConfigFor(setup));

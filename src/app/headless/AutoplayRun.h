@@ -25,6 +25,7 @@ struct AutoplayOptions {
     std::function<void(engine::Engine&, double)> onPlayFrame;
     bool human = false;             ///< play with a person's limits (BotSkill::Human) rather than the bot's
     bool log = false;               ///< the game's log on stderr as it is written
+    int width = 1080, height = 1920;  ///< the screen, in pixels
 };
 
 /// Plays the levels; 0 when every level was won, 1 otherwise. The staged mode plays the first
