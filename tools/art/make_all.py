@@ -50,8 +50,8 @@ STORED_SIZE = {
     "Ui/Common/menu_back": (360, 640),
 }
 
-# Pictures kept to dithered palettes: the help cards' small gem gradients band in a plain one.
-DITHERED = {"Menu/help", "Menu/help_zh"}
+# Pictures kept to dithered palettes: the help card's small gem gradients band in a plain one.
+DITHERED = {"Menu/help_card"}
 
 
 def materials():
