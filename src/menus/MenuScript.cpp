@@ -21,6 +21,7 @@ bool MenuScript::SelContinue = false;
 
 namespace {
 const char* const kHelpPath = "MenuGroup/Canvas/HelpImage";
+const char* const kHelpWordsPath = "MenuGroup/Canvas/HelpImage/Words";
 // Button clicks ask the same switch as the play cues, so one setting silences both.
 [[maybe_unused]] const platform::SoundSwitch gEngineSwitch =
     platform::SetSoundSwitch([] { return MenuScript::SelSoundFlag; });
@@ -101,8 +102,8 @@ void MenuScript::WriteSetting() {
 
 void MenuScript::ChangeSprite() {
     if (!LangZhFlag) return;
-    if (auto* help = platform::Find(kHelpPath))
-        if (auto* image = help->GetComponent<platform::Image>()) image->SetPicture("Menu/help_zh");
+    if (auto* words = platform::Find(kHelpWordsPath))
+        if (auto* image = words->GetComponent<platform::Image>()) image->SetPicture("Menu/help_zh");
 }
 
 void MenuScript::InitMenuObject() {

@@ -6,6 +6,7 @@ import math
 import os
 import subprocess
 import sys
+import tempfile
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont, ImageStat
 
@@ -249,11 +250,13 @@ def sparkle_mask(cv, cx, cy, r):
     return cv.polygon_mask(pts)
 
 
-def save_png(img, path, size=None):
+def save_png(img, path, size=None, plain=True):
     """Writes the smallest PNG that looks the same as the RGBA picture: pngquant's, an 8-bit
-    palette one (256 colours with alpha) or, when neither does, RGBA; `size` first scales a
-    soft picture down, and such a one, stretched over the screen, is not given to pngquant,
-    whose dithering would show as grain."""
+    palette one (256 colours with alpha) or, when neither does, RGBA; then zopflipng packs it
+    tighter without changing a pixel. `size` first scales a soft picture down, and such a one,
+    stretched over the screen, is not given to pngquant, whose dithering shows as grain there
+    and whose plain palettes as bands; `plain` False keeps to dithered palettes, for a picture
+    whose small gradients band in a plain palette though the whole differs little."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     img = img.convert("RGBA")
     if size and tuple(size) != img.size:
@@ -265,12 +268,10 @@ def save_png(img, path, size=None):
     buf = io.BytesIO()
     img.save(buf, "PNG", optimize=True)
     data = buf.getvalue()
-    quant = None if size else pngquant(rgba)
-    if quant and len(quant) < len(data) and \
-            visible_error(rgba, Image.open(io.BytesIO(quant)).convert("RGBA")) <= PNGQUANT_MAX_ERROR:
-        data = quant
+    if not size:
+        data = smallest_pngquant(rgba, data, plain)
     with open(path, "wb") as f:
-        f.write(data)
+        f.write(zopflipng(data))
 
 
 # pngquant's quality range (0-100), chosen by eye from side-by-side pictures at the size a phone
@@ -278,33 +279,89 @@ def save_png(img, path, size=None):
 # PNGQUANT_MAX_ERROR from the drawing, is stored as before.
 PNGQUANT_QUALITY = "65-85"
 PNGQUANT_MAX_ERROR = 2.6
+# Undithered palettes, fewest colours first: far smaller, as gradients stay runs of one index,
+# but with too few colours a gradient shows bands.
+PLAIN_QUALITIES = ("65-85", "80-92", "90-98")
+# Largest error after a blur of BAND_BLUR px that a plain palette may add: bands are broad steps,
+# which the blur keeps while it smooths dither away. Chosen by eye: bands showed from about 0.7
+# (the consent panel's ribbon; the help card, dialog card and menu backdrop from 0.8).
+BAND_MAX_ERROR = 0.6
+BAND_BLUR = 3
 
 
-def pngquant(img):
-    """The picture as pngquant writes it, or None when it cannot keep to PNGQUANT_QUALITY."""
+def smallest_pngquant(rgba, data, plain=True):
+    """The smallest of `data` and pngquant's pictures of `rgba` that look the same: within
+    PNGQUANT_MAX_ERROR, and an undithered one without visible bands."""
+    def fits(candidate):
+        return visible_error(rgba, decoded(candidate)) <= PNGQUANT_MAX_ERROR
+    quant = pngquant(rgba, PNGQUANT_QUALITY)
+    if quant and len(quant) < len(data) and fits(quant):
+        data = quant
+    for quality in PLAIN_QUALITIES if plain else ():
+        plain = pngquant(rgba, quality, dither=False)
+        if plain and len(plain) < len(data) and fits(plain) and band_error(rgba, decoded(plain)) <= BAND_MAX_ERROR:
+            data = plain
+    return data
+
+
+def decoded(data):
+    return Image.open(io.BytesIO(data)).convert("RGBA")
+
+
+def pngquant(img, quality, dither=True):
+    """The picture as pngquant writes it, or None when it cannot keep to `quality`."""
     buf = io.BytesIO()
     img.save(buf, "PNG")
     # One thread: the same bytes on every run.
     env = dict(os.environ, OMP_NUM_THREADS="1")
     try:
-        done = subprocess.run(["pngquant", "--quality=" + PNGQUANT_QUALITY, "--speed=1", "--strip", "-"],
+        done = subprocess.run(["pngquant", "--quality=" + quality, "--speed=1", "--strip"] +
+                              ([] if dither else ["--nofs"]) + ["-"],
                               input=buf.getvalue(), capture_output=True, env=env, check=False)
     except FileNotFoundError:
         sys.exit("pngquant is missing: scripts/deps --tools")
     if done.returncode != 0:
         return None
-    # Only 8-bit pictures are stored: pngquant packs a picture of few colours into fewer bits.
-    return done.stdout if done.stdout[24] == 8 else None
+    return done.stdout if stored_form(done.stdout) else None
+
+
+def stored_form(data):
+    """Only 8-bit palette or RGBA pictures are stored: pngquant and zopflipng pack a picture of
+    few colours into fewer bits or other colour types."""
+    return data[24] == 8 and data[25] in (3, 6)
+
+
+def zopflipng(data):
+    """The same pixels packed by zopflipng when that is smaller and still in the stored form."""
+    with tempfile.TemporaryDirectory(prefix="gleaner-art-") as scratch:
+        src, out = os.path.join(scratch, "in.png"), os.path.join(scratch, "out.png")
+        with open(src, "wb") as f:
+            f.write(data)
+        try:
+            subprocess.run(["zopflipng", "-y", src, out], capture_output=True, check=False)
+        except FileNotFoundError:
+            sys.exit("zopflipng is missing: scripts/deps --tools")
+        if not os.path.exists(out):
+            return data
+        with open(out, "rb") as f:
+            packed = f.read()
+    return packed if len(packed) < len(data) and stored_form(packed) else data
 
 
 # Largest root-mean-square channel error, over a grey backdrop, that a palette picture may add.
 PALETTE_MAX_ERROR = 2.0
 
 
-def visible_error(a, b):
+def visible_error(a, b, blur=0):
     """Root-mean-square error of the worst colour channel between two RGBA pictures as shown
-    over mid grey, so colours under full transparency do not count."""
-    grey = Image.new("RGBA", a.size, (128, 128, 128, 255))
-    diff = ImageChops.difference(Image.alpha_composite(grey, a).convert("RGB"),
-                                 Image.alpha_composite(grey, b).convert("RGB"))
-    return max(ImageStat.Stat(diff).rms)
+    over mid grey, so colours under full transparency do not count; `blur` px blurs both first."""
+    shown = [Image.alpha_composite(Image.new("RGBA", a.size, (128, 128, 128, 255)), p).convert("RGB")
+             for p in (a, b)]
+    if blur:
+        shown = [p.filter(ImageFilter.GaussianBlur(blur)) for p in shown]
+    return max(ImageStat.Stat(ImageChops.difference(*shown)).rms)
+
+
+def band_error(a, b):
+    """The error left after a blur of BAND_BLUR px: broad steps, not dither."""
+    return visible_error(a, b, BAND_BLUR)

@@ -50,6 +50,9 @@ STORED_SIZE = {
     "Ui/Common/menu_back": (360, 640),
 }
 
+# Pictures kept to dithered palettes: the help card's small gem gradients band in a plain one.
+DITHERED = {"Menu/help_card"}
+
 
 def materials():
     """The table materials of the four looks: a light tint with the lane tile, a deeper edge."""
@@ -127,7 +130,7 @@ def main():
         fname = path + ".png"
         full = os.path.join(assets, fname)
         if args.only in path:
-            artlib.save_png(maker(), full, STORED_SIZE.get(path))
+            artlib.save_png(maker(), full, STORED_SIZE.get(path), path not in DITHERED)
             print("picture", fname)
         if os.path.exists(full):
             with Image.open(full) as im:

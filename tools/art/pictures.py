@@ -689,9 +689,8 @@ HELP_TEXT = {
 }
 
 
-def help_picture(lang, w=1080, h=1920):
-    words = HELP_TEXT[lang]
-    font = FONT_LATIN if lang == "en" else cjk_font_path()
+def help_card(w=1080, h=1920):
+    """The help card without words, shared by both languages: the words picture lies over it."""
     cv = Canvas(w, h, ss=2, background=(40, 44, 90, 150))
     card = cv.rrect_mask((70, 170, w - 70, h - 170), 80)
     cv.shadow(card, 0, 18, 24, 0.4)
@@ -700,21 +699,32 @@ def help_picture(lang, w=1080, h=1920):
     # title ribbon
     rib = cv.rrect_mask((200, 110, w - 200, 290), 90)
     cv.candy(rib, DEEP[3], 110, 290, depth=12)
-    cv.text(words["title"], w / 2, 196, 84, fill=WHITE, outline=darker(DEEP[3], 0.4), stroke=7,
-            font=font)
-    rows_y = [460, 760, 1060, 1360]
-    for i, y in enumerate(rows_y):
+    for i, y in enumerate(HELP_ROWS_Y):
         ix = 250
         bubble = cv.ellipse_mask((ix - 120, y - 120, ix + 120, y + 120))
         cv.paint(bubble, LOOK[[3, 2, 4, 1][i]], 0.55)
         _help_icon(cv, i, ix, y)
+    for j in range(3):
+        draw_star(cv, w / 2 + (j - 1) * 110, HELP_STARS_Y - 10, 44, True)
+    return cv.finish()
+
+
+HELP_ROWS_Y = [460, 760, 1060, 1360]
+HELP_STARS_Y = 1560
+
+
+def help_words(lang, w=1080, h=1920):
+    """The words of the help card in one language on a clear picture the size of the card."""
+    words = HELP_TEXT[lang]
+    font = FONT_LATIN if lang == "en" else cjk_font_path()
+    cv = Canvas(w, h, ss=2)
+    cv.text(words["title"], w / 2, 196, 84, fill=WHITE, outline=darker(DEEP[3], 0.4), stroke=7,
+            font=font)
+    for i, y in enumerate(HELP_ROWS_Y):
         # the CJK font has no bold face: a thin outline of the same ink thickens it
         cv.text(_wrap(words["rows"][i], lang), 690, y, 54 if lang == "en" else 64, fill=INK,
                 outline=INK, stroke=0 if lang == "en" else 1.2, font=font, spacing=10)
-    y = 1560
-    for j in range(3):
-        draw_star(cv, w / 2 + (j - 1) * 110, y - 10, 44, True)
-    cv.text(words["stars"], w / 2, y + 110, 44 if lang == "en" else 50, fill=INK, outline=INK,
+    cv.text(words["stars"], w / 2, HELP_STARS_Y + 110, 44 if lang == "en" else 50, fill=INK, outline=INK,
             stroke=0 if lang == "en" else 1.0, font=font, spacing=12)
     cv.text(words["close"], w / 2, h - 90, 48, fill=WHITE, outline=INK, stroke=6, font=font)
     return cv.finish()
@@ -771,10 +781,12 @@ def _help_icon(cv, i, x, y):
                                         y - 48 + r * 32), 2), col)
 
 
-picture("Menu/help", "English help: how to steer, collect, avoid, finish; star shares; tap to close",
-        "Menu (MenuGroup/Canvas/HelpImage)")(lambda: help_picture("en"))
-picture("Menu/help_zh", "Chinese help with the same drawings and text in Chinese",
-        "Menu (HelpImage when the system language is Chinese)")(lambda: help_picture("zh"))
+picture("Menu/help_card", "help card without words: steer, collect, avoid and finish drawings, three stars",
+        "Menu (MenuGroup/Canvas/HelpImage)")(help_card)
+picture("Menu/help", "English help words on clear: how to steer, collect, avoid, finish; star shares; tap to close",
+        "Menu (HelpImage/Words, over the help card)")(lambda: help_words("en"))
+picture("Menu/help_zh", "Chinese help words on clear, in the same places",
+        "Menu (HelpImage/Words when the system language is Chinese)")(lambda: help_words("zh"))
 
 
 # ---------------------------------------------------------------- the ads consent scene

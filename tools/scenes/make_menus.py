@@ -68,7 +68,9 @@ def menu_scene():
                (130, BANNER_CLEAR + 70), (140, 140)),
         # Last, so that it draws over everything and shields the buttons while it is shown.
         # The card keeps its shape on every screen; its plain dimmed margin fills the rest.
-        obj("HelpImage", [stretch(), dict(image("Menu/help", raycast=True), preserveAspect=True)]),
+        # The words lie over the card in a picture of the card's size, one per language.
+        obj("HelpImage", [stretch(), dict(image("Menu/help_card", raycast=True), preserveAspect=True)],
+            [obj("Words", [stretch(), dict(image("Menu/help"), preserveAspect=True)])]),
         store_notice(),
     ])
     return scene([obj("MenuObj", [{"type": "MenuScript"}]), obj("MenuGroup", children=[canvas])])
