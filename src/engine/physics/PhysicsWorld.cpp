@@ -224,11 +224,100 @@ private:
     bool kinematic_ = false;
 };
 
+// Bullet walks every collision object twice a step to number the moving ones for the union find,
+// and frozen pieces make most of the objects of a board at rest. The moving ones, in the object
+// array's order (which gives the numbers), are looked for again only after the array or a
+// motion type changed; objects at rest keep the marks the last full walk gave them.
+class LeanIslands : public btSimulationIslandManager {
+public:
+    void Changed() { stale_ = true; }
+
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+        if (stale_) {
+            btSimulationIslandManager::updateActivationState(world, dispatcher);
+            return;
+        }
+        btCollisionObjectArray& all = world->getCollisionObjectArray();
+        int index = 0;
+        for (int i : movers_) {
+            all[i]->setIslandTag(index++);
+            all[i]->setCompanionId(-1);
+            all[i]->setHitFraction(1);
+        }
+        initUnionFind(index);
+        findUnions(dispatcher, world);
+    }
+
+    void storeIslandActivationState(btCollisionWorld* world) override {
+        btCollisionObjectArray& all = world->getCollisionObjectArray();
+        if (stale_) {
+            btSimulationIslandManager::storeIslandActivationState(world);
+            movers_.clear();
+            for (int i = 0; i < all.size(); ++i)
+                if (!all[i]->isStaticOrKinematicObject()) movers_.push_back(i);
+            stale_ = false;
+            return;
+        }
+        int index = 0;
+        for (int i : movers_) {
+            all[i]->setIslandTag(getUnionFind().find(index));
+            getUnionFind().getElement(index).m_sz = i;
+            all[i]->setCompanionId(-1);
+            ++index;
+        }
+    }
+
+private:
+    std::vector<int> movers_;  // places in the object array of the objects neither static nor kinematic
+    bool stale_ = true;
+};
+
 // Bullet walks every collision object every step to update the bounds of the active ones; only
 // the moving list can hold an active body here (a moved static gets its bounds when moved).
 class LeanWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    LeanWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+              btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+        // Made and freed as Bullet makes and frees its own.
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        islands_ = new (btAlignedAlloc(sizeof(LeanIslands), 16)) LeanIslands();
+        m_islandManager = islands_;
+    }
+
+    /// A collider's motion type changed in place (static, kinematic, moving).
+    void MotionTypeChanged() { islands_->Changed(); }
+
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+        islands_->Changed();
+        btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+    }
+    void removeCollisionObject(btCollisionObject* o) override {
+        islands_->Changed();
+        btDiscreteDynamicsWorld::removeCollisionObject(o);
+    }
+    void addRigidBody(btRigidBody* b) override {
+        islands_->Changed();
+        btDiscreteDynamicsWorld::addRigidBody(b);
+    }
+    void addRigidBody(btRigidBody* b, int group, int mask) override {
+        islands_->Changed();
+        btDiscreteDynamicsWorld::addRigidBody(b, group, mask);
+    }
+    void removeRigidBody(btRigidBody* b) override {
+        islands_->Changed();
+        btDiscreteDynamicsWorld::removeRigidBody(b);
+    }
+
+    // Only bodies on the moving list can be kinematic: one is made kinematic before it goes into
+    // the world, or in place while it moves, and a frozen one goes back into the world first.
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* b = m_nonStaticRigidBodies[i];
+            if (b->getActivationState() != ISLAND_SLEEPING && b->isKinematicObject()) b->saveKinematicState(timeStep);
+        }
+    }
 
     /// Helper threads for the step, or nullptr: one thread does everything.
     StepCrew* crew = nullptr;
@@ -379,6 +468,7 @@ public:
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
             if (!gone.count(m_nonStaticRigidBodies[i])) m_nonStaticRigidBodies[kept++] = m_nonStaticRigidBodies[i];
         m_nonStaticRigidBodies.resize(kept);
+        islands_->Changed();
         for (btCollisionObject* o : bodies) btCollisionWorld::removeCollisionObject(o);
     }
 
@@ -404,6 +494,7 @@ protected:
     }
 
 private:
+    LeanIslands* islands_ = nullptr;  // the world's island manager, owned as Bullet owns its own
     IslandBatcher batcher_;  // kept from step to step for the room of its arrays
     btAlignedObjectArray<btVector3> bounds_;  // two corners a moving body, for updateAabbs
     bool heavy_ = false;                // this step had enough work to share
@@ -632,6 +723,7 @@ void PhysicsWorld::ApplyMotionType(PhysicsProxy& p) {
     if (p.isStatic) flags |= btCollisionObject::CF_STATIC_OBJECT;
     else if (!dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     r.setCollisionFlags(flags);
+    static_cast<LeanWorld&>(*dynamics_).MotionTypeChanged();
     if (dynamic) {
         if (p.body->useGravity) {
             r.setFlags(r.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
