@@ -5,9 +5,12 @@
 // The bodies and the trigger are ordinary objects and components; the engine steps them in
 // RunFrame as it steps a level, only with its fixed step set to 1/60 s.
 //
-// usage: collect_run [--n=N] [--no-sleep] [--frames=F] [--step-times=PATH]
-//   --frames ends the run sooner (to profile the landing); --step-times writes each step's time.
+// usage: collect_run [--n=N] [--no-sleep] [--threads=H] [--frames=F] [--step-times=PATH] [--poses=PATH]
+//   --threads: helper threads for the solver (3 unless told; 0 solves on the stepping thread only);
+//   --frames ends the run sooner (to profile the landing); --step-times writes each step's time;
+//   --poses writes every body's pose at the end, exactly, to compare runs.
 
+#include <btBulletDynamicsCommon.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -32,6 +35,7 @@ constexpr double kEndZ = 500.0;
 constexpr double kFieldX0 = 1.0, kFieldW = 32.0;
 constexpr double kFieldZ0 = 5.0, kFieldL = 490.0;
 constexpr double kMinCell = 1.1;
+constexpr long kHelpers = 3;
 
 platform::Vec3 CollectorAt(long step) {
     double t = static_cast<double>(step) * kStep;
@@ -73,6 +77,20 @@ std::vector<platform::Vec3> Layout(long n, std::string& error) {
     return out;
 }
 
+// Positions and rotations in hexadecimal floats: two runs agree to the bit or they differ here.
+void WritePoses(const btDiscreteDynamicsWorld& world, const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return;
+    const btCollisionObjectArray& all = world.getCollisionObjectArray();
+    for (int i = 0; i < all.size(); ++i) {
+        const btTransform& t = all[i]->getWorldTransform();
+        const btVector3& o = t.getOrigin();
+        const btQuaternion q = t.getRotation();
+        std::fprintf(f, "%a %a %a %a %a %a %a\n", o.x(), o.y(), o.z(), q.x(), q.y(), q.z(), q.w());
+    }
+    std::fclose(f);
+}
+
 long PeakRssKb() {
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
@@ -80,7 +98,7 @@ long PeakRssKb() {
 }
 
 int Usage(const std::string& why) {
-    std::fprintf(stderr, "collect_run: %s\nusage: collect_run [--n=N] [--no-sleep] [--frames=F] [--step-times=PATH]\n", why.c_str());
+    std::fprintf(stderr, "collect_run: %s\nusage: collect_run [--n=N] [--no-sleep] [--threads=H] [--frames=F] [--step-times=PATH] [--poses=PATH]\n", why.c_str());
     return 2;
 }
 
@@ -107,9 +125,9 @@ GLEANER_REGISTER(RunCollector) {}
 }  // namespace bench
 
 int main(int argc, char** argv) {
-    long n = 1000, frames = kMaxSteps;
+    long n = 1000, frames = kMaxSteps, helpers = kHelpers;
     bool sleep = true;
-    std::string timesPath;
+    std::string timesPath, posesPath;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (std::strncmp(a, "--n=", 4) == 0) {
@@ -120,8 +138,14 @@ int main(int argc, char** argv) {
             char* end = nullptr;
             frames = std::strtol(a + 9, &end, 10);
             if (end == a + 9 || *end || frames < 0 || frames > kMaxSteps) return Usage(std::string("bad ") + a);
+        } else if (std::strncmp(a, "--threads=", 10) == 0) {
+            char* end = nullptr;
+            helpers = std::strtol(a + 10, &end, 10);
+            if (end == a + 10 || *end || helpers < 0 || helpers > 64) return Usage(std::string("bad ") + a);
         } else if (std::strncmp(a, "--step-times=", 13) == 0) {
             timesPath = a + 13;
+        } else if (std::strncmp(a, "--poses=", 8) == 0) {
+            posesPath = a + 8;
         } else if (std::strcmp(a, "--no-sleep") == 0) {
             sleep = false;
         } else {
@@ -141,6 +165,7 @@ int main(int argc, char** argv) {
     bench::BenchEngine bench("EngineTestEmpty", config);
     engine::Engine& eng = bench.Engine();
     eng.GetService<engine::PhysicsWorld>()->SetSleeping(sleep);
+    eng.GetService<engine::PhysicsWorld>()->SetSolverThreads(static_cast<int>(helpers));
 
     platform::GameObject* table = platform::CreateObject("Table");
     table->SetPosition({17, -0.5f, 250});
@@ -178,6 +203,8 @@ int main(int argc, char** argv) {
             std::fclose(f);
         }
     }
+
+    if (!posesPath.empty()) WritePoses(eng.GetService<engine::PhysicsWorld>()->Dynamics(), posesPath);
 
     const long steps = collector->Step;
     const double wall = std::chrono::duration<double>(runEnd - runStart).count();

@@ -24,6 +24,10 @@ class btPersistentManifold;
 class btRigidBody;
 
 namespace engine {
+class StepCrew;
+}
+
+namespace engine {
 
 /// The Bullet side of one active collider.
 struct PhysicsProxy {
@@ -82,6 +86,9 @@ public:
 
     /// Whether resting bodies may fall asleep (on by default); off keeps every dynamic body awake.
     void SetSleeping(bool on);
+    /// Helper threads that share the step's work with the stepping thread (0, the default: none).
+    /// The results are the same to the bit with any number; the game leaves it off, benchmarks use it.
+    void SetSolverThreads(int helpers);
     /// Wall-clock seconds spent in fixed steps (events included) since the service was made, for benchmarks.
     double StepSeconds() const { return stepSeconds_; }
 
@@ -120,6 +127,7 @@ private:
     void Leave();
     void FreeDead();
 
+    std::unique_ptr<StepCrew> crew_;  // made before the world that uses it, gone after
     std::unique_ptr<btCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;

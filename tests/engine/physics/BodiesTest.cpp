@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/physics/PhysicsFixture.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "platform/scenes.h"
 
 namespace physics_test {
@@ -96,6 +97,62 @@ std::vector<Vec3> TumbleRun(PhysicsTest& test, const std::function<platform::Gam
     std::vector<Vec3> out;
     for (auto* p : pieces) out.push_back(p->Position());
     return out;
+}
+
+// Enough pieces for the step to share its work: single boxes, stacks (islands of several
+// bodies) and, when asked, a kinematic box that several islands touch.
+std::vector<platform::GameObject*> CrowdRun(PhysicsTest& test, const std::function<platform::GameObject*(const std::string&, const Shape&)>& box,
+                                            const std::function<void(int)>& step, bool kinematic) {
+    (void)test;
+    box("Table", {.position = {0, -0.5f, 0}, .size = {60, 1, 60}});
+    if (kinematic) box("Pusher", {.position = {1, 0.5f, -24}, .size = {3, 1, 1.5f}, .kinematic = true});
+    std::vector<platform::GameObject*> pieces;
+    for (int i = 0; i < 300; ++i) {
+        const int column = i / 3, level = i % 3;  // stacks of three, each box a little off the one below
+        const float x = -24.0f + 2.0f * static_cast<float>(column % 25), z = -24.0f + 4.0f * static_cast<float>(column / 25);
+        pieces.push_back(box("Piece" + std::to_string(i),
+                             {.position = {x + 0.35f * static_cast<float>(level), 0.6f + 1.05f * static_cast<float>(level),
+                                           z - 0.1f * static_cast<float>(level)},
+                              .mass = 1}));
+    }
+    step(120);
+    return pieces;
+}
+
+TEST_F(PhysicsTest, HelperThreadsGiveTheSameResultsToTheBit) {
+    struct Case {
+        const char* what;
+        int helpers;
+        bool kinematic;
+    };
+    const Case cases[] = {{"one helper", 1, false}, {"three helpers", 3, false}, {"a kinematic box among the pieces", 3, true}};
+    auto box = [this](const std::string& n, const Shape& s) { return Box(n, s); };
+    auto step = [this](int n) { Step(n); };
+    auto poses = [](const std::vector<platform::GameObject*>& pieces) {
+        std::vector<std::pair<Vec3, platform::Quat>> out;
+        for (auto* p : pieces) out.emplace_back(p->Position(), p->Rotation());
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(engine_->Boot("EngineTestEmpty"));
+        const auto alone = poses(CrowdRun(*this, box, step, c.kinematic));
+        ASSERT_TRUE(engine_->Boot("EngineTestEmpty"));
+        engine_->GetService<engine::PhysicsWorld>()->SetSolverThreads(c.helpers);
+        const auto shared = poses(CrowdRun(*this, box, step, c.kinematic));
+        engine_->GetService<engine::PhysicsWorld>()->SetSolverThreads(0);
+        ASSERT_EQ(alone.size(), shared.size());
+        std::size_t moved = 0;
+        for (std::size_t i = 0; i < alone.size(); ++i) {
+            EXPECT_EQ(alone[i].first, shared[i].first) << "piece " << i;
+            EXPECT_EQ(alone[i].second.x, shared[i].second.x) << "piece " << i;
+            EXPECT_EQ(alone[i].second.y, shared[i].second.y) << "piece " << i;
+            EXPECT_EQ(alone[i].second.z, shared[i].second.z) << "piece " << i;
+            EXPECT_EQ(alone[i].second.w, shared[i].second.w) << "piece " << i;
+            if (std::fabs(alone[i].second.w) < 0.9999f) ++moved;
+        }
+        EXPECT_GT(moved, 10u) << "some pieces should have tipped over";
+    }
 }
 
 TEST_F(PhysicsTest, TwoIdenticalRunsEndInIdenticalPositions) {
