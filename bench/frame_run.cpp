@@ -4,8 +4,9 @@
 // driver on Mesa's software GL; the list is built again inside, so the draws alone are the
 // difference). One line per level; printed, never asserted.
 //
-// usage: frame_run [--level D-L]... [--width W --height H] [--no-draw] [--shot FRAME PREFIX]
-//   default levels 2-120 and 0-1; --shot keeps frame FRAME of each level as PREFIX-D-L.png.
+// usage: frame_run [--level D-L]... [--width W --height H] [--no-draw] [--shot FRAME PREFIX] [--indices]
+//   default levels 2-120 and 0-1; --shot keeps frame FRAME of each level as PREFIX-D-L.png;
+//   --indices also prints the mesh indices drawn a frame by mesh, detail and material.
 
 #include <algorithm>
 #include <cstdio>
@@ -13,8 +14,10 @@
 #include <cstring>
 #include <ctime>
 #include <unistd.h>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <stb_image_write.h>
@@ -58,10 +61,50 @@ struct Level {
 const char* const kDifficulty[] = {"easy", "medium", "hard"};
 
 int Usage(const std::string& why) {
-    std::fprintf(stderr, "frame_run: %s\nusage: frame_run [--level D-L]... [--width W --height H] [--no-draw] [--shot FRAME PREFIX]\n",
+    std::fprintf(stderr, "frame_run: %s\nusage: frame_run [--level D-L]... [--width W --height H] [--no-draw] [--shot FRAME PREFIX] [--indices]\n",
                  why.c_str());
     return 2;
 }
+
+// Mesh indices a frame by mesh, detail and material, over the frames of a run.
+class IndexCount {
+public:
+    void Add(const engine::DrawList& list) {
+        ++frames_;
+        for (auto* batches : {&list.opaque, &list.transparent})
+            for (const engine::MeshBatch& b : *batches) {
+                const engine::MeshData& mesh = Mesh(b.kind, b.detail);
+                const bool whole = b.part < 0 || b.part >= static_cast<int>(mesh.parts.size());
+                const std::size_t count = whole ? mesh.indices.size() : mesh.parts[b.part].count;
+                Row& row = rows_[{static_cast<int>(b.kind), b.detail, b.materialPath}];
+                row.indices += static_cast<double>(count * b.models.size());
+                row.instances += static_cast<double>(b.models.size());
+            }
+    }
+    void Print(const std::string& level) const {
+        static const char* const kKinds[] = {"box", "sphere", "cylinder", "capsule", "cone", "torus", "gem", "quad"};
+        for (const auto& [key, row] : rows_) {
+            const auto& [kind, detail, material] = key;
+            std::printf("frame_run indices level=%s mesh=%s detail=%d material=%s instances_per_frame=%.1f indices_per_frame=%.0f\n",
+                        level.c_str(), kKinds[kind], detail, material.empty() ? "-" : material.c_str(),
+                        row.instances / frames_, row.indices / frames_);
+        }
+    }
+
+private:
+    struct Row {
+        double instances = 0, indices = 0;
+    };
+    const engine::MeshData& Mesh(engine::MeshKind kind, int detail) {
+        auto key = std::make_pair(static_cast<int>(kind), detail);
+        auto it = meshes_.find(key);
+        if (it == meshes_.end()) it = meshes_.emplace(key, engine::BuildMesh(kind, detail)).first;
+        return it->second;
+    }
+    std::map<std::pair<int, int>, engine::MeshData> meshes_;
+    std::map<std::tuple<int, int, std::string>, Row> rows_;
+    double frames_ = 0;
+};
 
 }  // namespace
 
@@ -71,6 +114,7 @@ int main(int argc, char** argv) {
     bool draw = true;
     int shotFrame = 0;
     std::string shotPrefix;
+    bool indices = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -93,6 +137,8 @@ int main(int argc, char** argv) {
             shotPrefix = prefix;
         } else if (a == "--no-draw") {
             draw = false;
+        } else if (a == "--indices") {
+            indices = true;
         } else {
             return Usage("unknown argument " + a);
         }
@@ -114,6 +160,7 @@ int main(int argc, char** argv) {
     for (const Level& level : levels) {
         engine::ScratchFolder data("gleaner-frame-run");
         Series frame, list, render;
+        IndexCount counted;
         long long vertices = 0, draws = 0, drawnFrames = 0;
         app::AutoplayOptions o;
         o.difficulty = level.difficulty;
@@ -126,6 +173,7 @@ int main(int argc, char** argv) {
             double start = ThreadSeconds();
             engine::DrawList built = engine::CollectDrawList(*service, engine::MainCameraView(width, height));
             list.Add(ThreadSeconds() - start);
+            if (indices) counted.Add(built);
             auto& renderer = window->Renderer();
             target->Bind();
             start = ThreadSeconds();
@@ -162,6 +210,7 @@ int main(int argc, char** argv) {
             std::printf(" draws_per_frame=%.1f vertices_per_frame=%.0f size=%dx%d", static_cast<double>(draws) / drawnFrames,
                         static_cast<double>(vertices) / drawnFrames, width, height);
         std::printf("\n");
+        if (indices) counted.Print(std::string(kDifficulty[level.difficulty]) + "-" + std::to_string(level.number));
         std::fflush(stdout);
     }
     return 0;

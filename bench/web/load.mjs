@@ -1,7 +1,8 @@
 // What a phone downloads for the web build (gzip sizes of wasm, js and data), the time from
-// navigation to the first drawn frame of the menu in headless Chromium, and frames per second
-// with the p99 frame time on the menu and during 10 s of play of hard levels 1 and 120, on a
-// 390 x 844 screen at device scale 3 (software GL: a proxy for a phone's fill and vertex cost).
+// navigation to the first drawn frame of the menu in headless Chromium with the stages on the
+// way, and frames per second with the p99 frame time on the menu and during 10 s of play of hard
+// levels 1 and 120, on a 390 x 844 screen at device scale 3 (software GL: a proxy for a phone's
+// fill and vertex cost).
 // Printed, never asserted.
 // `node bench/web/load.mjs BUILD_DIR` (scripts/bench --web).
 import { readFileSync } from 'node:fs';
@@ -39,7 +40,16 @@ for (let run = 1; run <= 3; ++run) {
   await page.goto(`http://127.0.0.1:${server.address().port}/`);
   await page.waitForFunction(() => window.menuDrawn, null, { timeout: 60000 });
   const ms = await page.evaluate(() => window.menuDrawn);
-  console.log(`run ${run}: navigation to the first drawn frame of Menu: ${(ms / 1000).toFixed(2)} s`);
+  // The stages, from the page's marks (src/app/web/WebMain.cpp) and the files' timings.
+  const stages = await page.evaluate(() => {
+    const at = name => performance.getEntriesByName(name)[0];
+    const wasm = performance.getEntriesByType('resource').find(e => e.name.endsWith('/gleaner.wasm'));
+    return [['wasm in', wasm && wasm.responseEnd], ['main', at('gleaner main')?.startTime],
+            ['booted', at('gleaner booted')?.startTime], ['first frame', at('gleaner first frame')?.startTime],
+            ['menu built', at('gleaner scene Menu')?.startTime]]
+      .map(([n, t]) => `${n} ${t === undefined ? '-' : (t / 1000).toFixed(3)}`).join(', ');
+  });
+  console.log(`run ${run}: navigation to the first drawn frame of Menu: ${(ms / 1000).toFixed(2)} s (${stages})`);
   await page.close();
 }
 // Frames per second and the slowest frames over `seconds`, from the animation frame callbacks.

@@ -143,26 +143,10 @@ int ButtonOf(unsigned short b) { return b == 0 ? 0 : b == 2 ? 1 : b == 1 ? 2 : -
 
 class WebGame {
 public:
+    /// Boots the engine once the data folder is in, then makes the drawing context and the
+    /// renderer. The start-up wait counts game time from the boot, so making the context falls
+    /// inside it, in the start-up scene's first frame, like the pictures that frame decodes.
     bool Start() {
-        EmscriptenWebGLContextAttributes a;
-        emscripten_webgl_init_context_attributes(&a);
-        a.majorVersion = 2;
-        a.minorVersion = 0;
-        a.depth = EM_TRUE;
-        // No multisampling: a phone's browser draws at up to twice the CSS pixels, where the
-        // edges stay smooth enough, and four samples a pixel cost the fill of a low-end GPU.
-        a.antialias = EM_FALSE;
-        context_ = emscripten_webgl_create_context(kCanvas, &a);
-        if (context_ <= 0 || emscripten_webgl_make_context_current(context_) != EMSCRIPTEN_RESULT_SUCCESS) {
-            std::fprintf(stderr, "gleaner: no WebGL2 context\n");
-            return false;
-        }
-        std::string error;
-        renderer_ = engine::GlRenderer::Create(error);
-        if (!renderer_) {
-            std::fprintf(stderr, "gleaner: %s\n", error.c_str());
-            return false;
-        }
         FitCanvas();
         app::FrontEndSetup setup;
         setup.dataDir = kDataDir;
@@ -176,10 +160,32 @@ public:
         engine_->prefs().UseBackend(std::string("localStorage ") + kPrefsKey, TakeString(StoredPrefs(kPrefsKey)),
                                     [](const std::string& text) { return StorePrefs(kPrefsKey, text.c_str()) != 0; });
         engine_->dataFolder().SetWriteListener([] { SyncDataFolder(); });
-        if (auto* audio = engine_->GetService<engine::AudioService>()) audio->SetOutput(engine::OpenOpenAlAudio());
-        ListenToEvents();
         if (!engine_->Boot()) std::fprintf(stderr, "gleaner: the start-up scene could not be loaded\n");
         clock_.emplace(Seconds());
+        EM_ASM(performance.mark('gleaner booted'););
+
+        EmscriptenWebGLContextAttributes a;
+        emscripten_webgl_init_context_attributes(&a);
+        a.majorVersion = 2;
+        a.minorVersion = 0;
+        a.depth = EM_TRUE;
+        // No multisampling: a phone's browser draws at up to twice the CSS pixels, where the
+        // edges stay smooth enough, and four samples a pixel cost the fill of a low-end GPU.
+        a.antialias = EM_FALSE;
+        // The renderer uses WebGL2's core only; turning every extension on costs start-up time.
+        a.enableExtensionsByDefault = EM_FALSE;
+        context_ = emscripten_webgl_create_context(kCanvas, &a);
+        if (context_ <= 0 || emscripten_webgl_make_context_current(context_) != EMSCRIPTEN_RESULT_SUCCESS) {
+            std::fprintf(stderr, "gleaner: no WebGL2 context\n");
+            return false;
+        }
+        std::string error;
+        renderer_ = engine::GlRenderer::Create(error);
+        if (!renderer_) {
+            std::fprintf(stderr, "gleaner: %s\n", error.c_str());
+            return false;
+        }
+        ListenToEvents();
         return true;
     }
 
@@ -191,6 +197,7 @@ public:
         engine_->RunFrame(*dt);
         if (engine_->ActiveScene() != scene_) {
             scene_ = engine_->ActiveScene();
+            EM_ASM(performance.mark('gleaner scene ' + UTF8ToString($0)), scene_.c_str());
             std::printf("scene %s\n", scene_.c_str());
         }
         ReportLevelEnd();
@@ -201,14 +208,16 @@ public:
         renderer_->Render(*engine_, width_, height_);
         if (!drawn_) {
             drawn_ = true;
-            EM_ASM(if (window.gleanerFirstFrame) window.gleanerFirstFrame(););
+            EM_ASM(performance.mark('gleaner first frame'); if (window.gleanerFirstFrame) window.gleanerFirstFrame(););
         } else if (!levelsUnpacked_) {
             // Only the play scene reads level files, and the start-up scene waits 1.5 s of game
-            // time before the menu: their unpacking, and decoding the menu's pictures and making
-            // their textures, run in that wait, after the first frame has been shown, instead of
-            // before anything shows or in the menu's first frame.
+            // time before the menu: their unpacking, opening the sound output (nothing sounds
+            // before the menu), and decoding the menu's pictures and making their textures, run
+            // in that wait, after the first frame has been shown, instead of before anything
+            // shows or in the menu's first frame.
             levelsUnpacked_ = true;
             UnpackLevelFiles();
+            if (auto* audio = engine_->GetService<engine::AudioService>()) audio->SetOutput(engine::OpenOpenAlAudio());
             if (auto* render = engine_->GetService<engine::RenderService>())
                 renderer_->Upload(*engine_, render->PreloadPictures("Menu"));
         }
@@ -529,6 +538,7 @@ EMSCRIPTEN_KEEPALIVE const char* gleaner_position(const char* path) {
 }
 
 int main() {
+    EM_ASM(performance.mark('gleaner main'););
     // The data folder lives in IndexedDB; it is read back before the game starts.
     EM_ASM({
         FS.mkdir('/data');

@@ -44,14 +44,16 @@ public:
             if (Dot(p.n, centre) + p.d < -radius) return false;
         return fogEnd_ < 0 || (centre - eye_).Length() - radius < fogEnd_;
     }
-    /// The level of detail for the sphere: coarser as it takes under a twentieth, a fiftieth and
-    /// a hundred-and-twentieth of the screen's height across, where a facet's bulge stays under
-    /// about two pixels of a phone's screen.
+    /// The level of detail for a round outline of `radius` at `centre`: coarser as it takes
+    /// under a twenty-ninth, a sixty-fourth, a hundred-and-fourteenth and a two-hundred-and-
+    /// fiftieth of the screen's height across, where a facet's bulge stays under a pixel and a
+    /// half of a phone's 2532-pixel-tall screen.
     int Detail(const platform::Vec3& centre, float radius) const {
         float size = radius * focal_, distance = (centre - eye_).Length();
-        if (size < 0.0083f * distance) return 3;
-        if (size < 0.02f * distance) return 2;
-        return size < 0.05f * distance ? 1 : 0;
+        if (size < 0.0040f * distance) return 4;
+        if (size < 0.0088f * distance) return 3;
+        if (size < 0.0156f * distance) return 2;
+        return size < 0.0347f * distance ? 1 : 0;
     }
 
 private:
@@ -65,9 +67,21 @@ private:
     float focal_ = 1;
 };
 
-float LargestScale(const Mat4& m) {
-    auto column = [&](int c) { return platform::Vec3{m.At(0, c), m.At(1, c), m.At(2, c)}.LengthSquared(); };
-    return std::sqrt(std::max({column(0), column(1), column(2)}));
+float AxisScale(const Mat4& m, int c) { return platform::Vec3{m.At(0, c), m.At(1, c), m.At(2, c)}.Length(); }
+
+float LargestScale(const Mat4& m) { return std::max({AxisScale(m, 0), AxisScale(m, 1), AxisScale(m, 2)}); }
+
+// The radius of the round outline whose facets a coarser level shows: round meshes turn about
+// their local y axis, so a long thin spike is as fine as its width asks, not its length. The
+// sphere round every way, the capsule's caps and the torus's tube also follow y.
+float RoundRadius(MeshKind kind, const Mat4& m) {
+    const float across = std::max(AxisScale(m, 0), AxisScale(m, 2)), along = AxisScale(m, 1);
+    switch (kind) {
+        case MeshKind::Sphere: return 0.5f * std::max(across, along);
+        case MeshKind::Capsule: return 0.25f * std::max(across, along);
+        case MeshKind::Torus: return std::max(0.5f * across, 0.15f * along);
+        default: return 0.5f * across;  // cylinder, cone
+    }
 }
 
 struct Gatherer {
@@ -94,7 +108,7 @@ struct Gatherer {
         const platform::Vec3 centre{model.At(0, 3), model.At(1, 3), model.At(2, 3)};
         const float radius = kMeshBoundRadius * LargestScale(model);
         if (!sight.Sees(centre, radius)) return;
-        const int detail = HasCoarseMesh(kind) ? sight.Detail(centre, radius) : 0;
+        const int detail = HasCoarseMesh(kind) ? sight.Detail(centre, RoundRadius(kind, model)) : 0;
         // Parts that share one material are drawn as one: a plain box is one draw, not two.
         const int parts = MeshPartCount(kind);
         auto pathOf = [&](int part) -> const std::string& {

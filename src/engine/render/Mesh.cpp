@@ -14,7 +14,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 struct Detail {
     int segments, rings;
 };
-constexpr Detail kDetails[kMeshDetails] = {{24, 12}, {12, 6}, {8, 4}, {6, 3}};
+constexpr Detail kDetails[kMeshDetails] = {{24, 12}, {12, 6}, {8, 4}, {6, 3}, {4, 2}};
 
 class Builder {
 public:

@@ -37,7 +37,7 @@ bool MeshKindNamed(std::string_view name, MeshKind& out);
 /// Quad is the unit square in the xy plane facing -z (sprites and particles). Round meshes come
 /// in kMeshDetails levels, 0 the finest, each with fewer triangles for drawing smaller; the
 /// others are the same at every level.
-inline constexpr int kMeshDetails = 4;
+inline constexpr int kMeshDetails = 5;
 MeshData BuildMesh(MeshKind kind, int detail = 0);
 /// Whether the coarser levels of `kind` differ from the finest.
 bool HasCoarseMesh(MeshKind kind);

@@ -29,7 +29,8 @@ struct Case {
     const char* mesh;
     Vec3 position;
     float scale;
-    int detail;  // -1: left out
+    int detail;        // -1: left out
+    float length = 0;  // the scale along y when not 0
 };
 
 TEST_F(DrawListTest, LeavesOutWhatCannotShowAndDrawsSmallRoundMeshesCoarser) {
@@ -39,9 +40,11 @@ TEST_F(DrawListTest, LeavesOutWhatCannotShowAndDrawsSmallRoundMeshesCoarser) {
         {"far off to the side", "sphere", {-100, 0, 20}, 1, -1},
         {"beyond the fog's end", "sphere", AlongView(100), 1, -1},
         {"a large one reaching into view from behind", "box", {17, 0, -40}, 80, 0},
-        {"far, small on screen", "sphere", AlongView(80), 1.5f, 1},
-        {"far and smaller", "sphere", AlongView(80), 0.5f, 2},
-        {"far and a speck", "sphere", AlongView(80), 0.2f, 3},
+        {"far, small on screen", "sphere", AlongView(80), 2, 1},
+        {"far and smaller", "sphere", AlongView(80), 1.1f, 2},
+        {"far and a speck", "sphere", AlongView(80), 0.55f, 3},
+        {"far and a dot", "sphere", AlongView(80), 0.2f, 4},
+        {"far, long and thin: as fine as its width asks", "cone", AlongView(80), 0.55f, 3, 6},
         {"far, but a box has one level", "box", AlongView(80), 0.5f, 0},
     };
     Write("scenes/Fog.json", R"({"objects": [], "settings": {"fog": {"color": [1, 1, 1, 1], "start": 20, "end": 90}}})");
@@ -50,7 +53,7 @@ TEST_F(DrawListTest, LeavesOutWhatCannotShowAndDrawsSmallRoundMeshesCoarser) {
         auto& e = Boot("Fog");
         auto* o = platform::CreateObject("piece");
         o->SetPosition(c.position);
-        o->SetLocalScale({c.scale, c.scale, c.scale});
+        o->SetLocalScale({c.scale, c.length > 0 ? c.length : c.scale, c.scale});
         o->AddComponent<platform::MeshRenderer>()->mesh = c.mesh;
         auto list = engine::CollectDrawList(*e.GetService<engine::RenderService>(),
                                             engine::MainCameraView(540, 960));

@@ -84,7 +84,9 @@ TEST_P(MeshTest, IsAClosedOutwardShapeInsideTheUnitCube) {
     EXPECT_GT(volume, 0.0);
     if (c.volume > 0) {
         EXPECT_LE(volume, c.volume * 1.001);
-        EXPECT_GE(volume, c.volume * (detail == 0 ? 0.93 : detail == 1 ? 0.75 : 0.5));
+        // The coarsest sphere is an octahedron, a third of the ball; it is drawn a few pixels across.
+        static constexpr double kLeast[engine::kMeshDetails] = {0.93, 0.75, 0.5, 0.5, 0.3};
+        EXPECT_GE(volume, c.volume * kLeast[detail]);
     }
 }
 
