@@ -1,7 +1,6 @@
 #include "engine/core/Registry.h"
 
 #include <cstdio>
-#include <sstream>
 
 namespace engine {
 
