@@ -2,7 +2,7 @@
 // full-screen formats. SDK callbacks hold a handle to the controller, never a raw pointer, so an
 // answer that arrives after the controller is gone is dropped.
 
-#include <sstream>
+#include <cstdio>
 #include <type_traits>
 
 #include "menus/StartScript.h"
@@ -15,11 +15,11 @@ namespace {
 // The network's published sample unit for rewarded interstitials.
 constexpr const char* kRewardedInterstitialUnit = "gleaner-test/rewarded-interstitial";
 
-// A reward amount as the platform writes a number by default: 10, 2.5.
+// A reward amount as the platform writes a number by default (six significant digits): 10, 2.5.
 std::string NumberText(double value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
 }  // namespace
 

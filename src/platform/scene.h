@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -299,19 +298,36 @@ using Value = std::variant<std::monostate, int, float, bool, std::string, Vec3, 
                            std::vector<float>, std::vector<bool>, std::vector<std::string>, std::vector<Vec3>,
                            std::vector<Color>, std::vector<ObjectRef>>;
 
+// The registry keeps plain function pointers, one pair per field type, beside the member they
+// reach: a lambda per field in a std::function costs its code, a vtable and a long type name each.
+
+/// Any registered field, seen as a member of Component; its getter and setter know its real type.
+using ErasedMember = char Component::*;
+
 /// One registered field of a class.
 struct FieldInfo {
     std::string name;
     FieldKind kind;
     Access access;
-    std::function<Value(const Component&)> get;
-    std::function<void(Component&, const Value&)> set;
+    ErasedMember member;
+    Value (*getter)(const Component&, ErasedMember);
+    void (*setter)(Component&, ErasedMember, const Value&);
+
+    Value get(const Component& c) const { return getter(c, member); }
+    void set(Component& c, const Value& v) const { setter(c, member, v); }
 };
 
-/// One registered operation: no argument, or one int or bool (bool receives argument != 0).
+/// One registered operation: no argument, or one int or bool (bool receives argument != 0). The
+/// one of the three it has is set, seen as a member of Component; the class's invoker calls it
+/// on the object as its own class.
 struct OperationInfo {
     std::string name;
-    std::function<void(Component&, int)> call;
+    void (Component::*noArgument)() = nullptr;
+    void (Component::*withInt)(int) = nullptr;
+    void (Component::*withBool)(bool) = nullptr;
+    void (*invoker)(Component&, const OperationInfo&, int) = nullptr;
+
+    void call(Component& c, int argument) const { invoker(c, *this, argument); }
 };
 
 /// One registered shared static field, with its value at class initialisation.
@@ -319,9 +335,13 @@ struct StaticInfo {
     std::string className;
     std::string name;
     FieldKind kind;
-    std::function<Value()> get;
-    std::function<void(const Value&)> set;
+    void* variable;
+    Value (*getter)(const void*);
+    void (*setter)(void*, const Value&);
     Value initial;
+
+    Value get() const { return getter(variable); }
+    void set(const Value& v) const { setter(variable, v); }
 };
 
 /// Hook bits: which hooks a class overrides.
@@ -333,13 +353,18 @@ enum HookBits : uint32_t {
 /// A registered component or behaviour class.
 struct ClassInfo {
     std::string name;
-    std::function<std::unique_ptr<Component>()> create;
+    std::unique_ptr<Component> (*create)() = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     uint32_t hooks = 0;
     bool behaviour = false;
-    /// Why a component's field values cannot be used ("" when they can); data files leave such a component out.
-    std::function<std::string(const Component&)> check;
+    /// Why a component's field values cannot be used ("" when they can); data files leave such a
+    /// component out. Null when the class has no check.
+    std::string (Component::*check)() const = nullptr;
+    std::string (*checker)(const Component&, std::string (Component::*)() const) = nullptr;
+
+    /// The class's check of `c`'s field values ("" when it has none or they are fine).
+    std::string Problem(const Component& c) const { return check ? checker(c, check) : std::string(); }
 
     /// The field named `name`, or nullptr.
     const FieldInfo* Field(std::string_view name) const;
@@ -414,6 +439,46 @@ struct FieldTraits<ComponentRef<T>> {
     }
 };
 
+// One getter and one setter per field type, shared by every field of that type. The member
+// pointer round-trips through ErasedMember, which the language guarantees for data members.
+template <class M>
+Value GetMember(const Component& c, ErasedMember m) {
+    return FieldTraits<M>::Get(c.*reinterpret_cast<M Component::*>(m));
+}
+template <class M>
+void SetMember(Component& c, ErasedMember m, const Value& v) {
+    FieldTraits<M>::Set(c.*reinterpret_cast<M Component::*>(m), v);
+}
+template <class M>
+Value GetStatic(const void* variable) {
+    return FieldTraits<M>::Get(*static_cast<const M*>(variable));
+}
+template <class M>
+void SetStatic(void* variable, const Value& v) {
+    FieldTraits<M>::Set(*static_cast<M*>(variable), v);
+}
+/// Adds a field to `info`; one call, out of line, per registered field.
+void AddField(ClassInfo& info, const char* name, FieldKind kind, Access access, ErasedMember member,
+              Value (*getter)(const Component&, ErasedMember), void (*setter)(Component&, ErasedMember, const Value&));
+/// Adds an operation to `info`.
+void AddOperation(ClassInfo& info, OperationInfo operation);
+template <class T>
+std::unique_ptr<Component> CreateComponent() {
+    return std::unique_ptr<Component>(new T());
+}
+// One invoker per class: a member of T is called on the object as a T.
+template <class T>
+void InvokeOperation(Component& c, const OperationInfo& op, int argument) {
+    T& t = static_cast<T&>(c);
+    if (op.noArgument) (t.*static_cast<void (T::*)()>(op.noArgument))();
+    else if (op.withInt) (t.*static_cast<void (T::*)(int)>(op.withInt))(argument);
+    else (t.*static_cast<void (T::*)(bool)>(op.withBool))(argument != 0);
+}
+template <class T>
+std::string RunCheck(const Component& c, std::string (Component::*check)() const) {
+    return (static_cast<const T&>(c).*static_cast<std::string (T::*)() const>(check))();
+}
+
 /// Builds the ClassInfo of T inside its registration block.
 template <class T>
 class ClassBuilder {
@@ -426,39 +491,39 @@ public:
     template <class M, class Base>
         requires std::is_base_of_v<Base, T>
     ClassBuilder& Field(const char* name, M Base::*member, Access access) {
-        using Tr = FieldTraits<M>;
-        info_.fields.push_back(FieldInfo{
-            name, Tr::kind, access,
-            [member](const Component& c) { return Tr::Get(static_cast<const T&>(c).*member); },
-            [member](Component& c, const Value& v) { Tr::Set(static_cast<T&>(c).*member, v); }});
+        // Seen from Component, the member stays the same member of every T object.
+        static_assert(std::is_base_of_v<Component, Base>, "a registered field belongs to a component class");
+        M Component::*seen = static_cast<M Component::*>(static_cast<M T::*>(member));
+        AddField(info_, name, FieldTraits<M>::kind, access, reinterpret_cast<ErasedMember>(seen), &GetMember<M>,
+                 &SetMember<M>);
         return *this;
     }
     /// Registers an operation with no argument.
     ClassBuilder& Operation(const char* name, void (T::*op)()) {
-        info_.operations.push_back({name, [op](Component& c, int) { (static_cast<T&>(c).*op)(); }});
+        AddOperation(info_, {name, static_cast<void (Component::*)()>(op), nullptr, nullptr, &InvokeOperation<T>});
         return *this;
     }
     /// Registers an operation with one int argument.
     ClassBuilder& Operation(const char* name, void (T::*op)(int)) {
-        info_.operations.push_back({name, [op](Component& c, int a) { (static_cast<T&>(c).*op)(a); }});
+        AddOperation(info_, {name, nullptr, static_cast<void (Component::*)(int)>(op), nullptr, &InvokeOperation<T>});
         return *this;
     }
     /// Registers an operation with one bool argument (non-zero is true).
     ClassBuilder& Operation(const char* name, void (T::*op)(bool)) {
-        info_.operations.push_back({name, [op](Component& c, int a) { (static_cast<T&>(c).*op)(a != 0); }});
+        AddOperation(info_, {name, nullptr, nullptr, static_cast<void (Component::*)(bool)>(op), &InvokeOperation<T>});
         return *this;
     }
     /// Registers the check of field values that data files must pass (returns "" when they are fine).
     ClassBuilder& Check(std::string (T::*fn)() const) {
-        info_.check = [fn](const Component& c) { return (static_cast<const T&>(c).*fn)(); };
+        info_.check = static_cast<std::string (Component::*)() const>(fn);
+        info_.checker = &RunCheck<T>;
         return *this;
     }
     /// Registers a shared static field; its value now is the one every boot restores.
     template <class M>
     ClassBuilder& Static(const char* name, M* variable) {
-        using Tr = FieldTraits<M>;
-        RegisterStatic(StaticInfo{info_.name, name, Tr::kind, [variable]() { return Tr::Get(*variable); },
-                                  [variable](const Value& v) { Tr::Set(*variable, v); }, Tr::Get(*variable)});
+        RegisterStatic(StaticInfo{info_.name, name, FieldTraits<M>::kind, variable, &GetStatic<M>, &SetStatic<M>,
+                                  FieldTraits<M>::Get(*variable)});
         return *this;
     }
 
@@ -486,7 +551,7 @@ template <class T>
 bool RegisterComponentClass(const char* name) {
     ClassInfo info;
     info.name = name;
-    info.create = [] { return std::unique_ptr<Component>(new T()); };
+    info.create = &CreateComponent<T>;
     info.hooks = OverriddenHooks<T>();
     info.behaviour = std::is_base_of_v<Behaviour, T>;
     ClassBuilder<T> builder(info);

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -120,9 +119,11 @@ void UnpackLevelFiles() {
         const std::filesystem::path path = std::filesystem::path(kLevelFolder) / file.path;
         std::error_code ec;
         std::filesystem::create_directories(path.parent_path(), ec);
-        std::ofstream out(path, std::ios::binary);
-        out.write(file.bytes.data(), static_cast<std::streamsize>(file.bytes.size()));
-        if (!out) std::fprintf(stderr, "gleaner: %s: cannot write %s\n", kLevelPack, path.c_str());
+        // stdio, not a stream: streams would bring their locale machinery into the wasm.
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        bool written = out && std::fwrite(file.bytes.data(), 1, file.bytes.size(), out) == file.bytes.size();
+        if (out && std::fclose(out) != 0) written = false;
+        if (!written) std::fprintf(stderr, "gleaner: %s: cannot write %s\n", kLevelPack, path.c_str());
     }
     std::remove(kLevelPack);  // its memory is better spent on the game
 }

@@ -1,7 +1,6 @@
 #include "engine/core/Registry.h"
 
 #include <cstdio>
-#include <sstream>
 
 namespace engine {
 
@@ -90,6 +89,13 @@ namespace platform {
 void RegisterClass(ClassInfo info) { engine::Registry::Instance().Add(std::move(info)); }
 void RegisterStatic(StaticInfo info) { engine::Registry::Instance().AddStatic(std::move(info)); }
 const ClassInfo* FindClass(std::string_view name) { return engine::Registry::Instance().Find(name); }
+
+void AddField(ClassInfo& info, const char* name, FieldKind kind, Access access, ErasedMember member,
+              Value (*getter)(const Component&, ErasedMember), void (*setter)(Component&, ErasedMember, const Value&)) {
+    info.fields.push_back(FieldInfo{name, kind, access, member, getter, setter});
+}
+
+void AddOperation(ClassInfo& info, OperationInfo operation) { info.operations.push_back(std::move(operation)); }
 
 const FieldInfo* ClassInfo::Field(std::string_view n) const {
     for (auto& f : fields)

@@ -25,17 +25,35 @@ std::size_t JsonNesting(std::string_view text, std::size_t limit) {
     return deepest;
 }
 
+namespace {
+
+// Builds the tree as nlohmann::json::parse does, but keeps a parse error's message instead of
+// throwing it, so reading needs no exceptions (the browser build is smaller without them).
+class TreeBuilder : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+public:
+    explicit TreeBuilder(nlohmann::json& root) : json_sax_dom_parser(root, false) {}
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& e) {
+        error = e.what();
+        return false;
+    }
+    std::string error;
+};
+
+}  // namespace
+
 std::optional<nlohmann::json> ParseJson(std::string_view text, const std::string& file) {
     if (JsonNesting(text) > kMaxJsonDepth) {
         platform::LogError(file + ": nested more than " + std::to_string(kMaxJsonDepth) + " deep; not read");
         return std::nullopt;
     }
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {  // parse errors, and numbers too large for a double
-        platform::LogError(file + ": " + e.what());
+    nlohmann::json tree;
+    TreeBuilder builder(tree);
+    if (!nlohmann::json::sax_parse(text, &builder)) {  // bad syntax, and numbers too large for a double
+        platform::LogError(file + ": " + builder.error);
         return std::nullopt;
     }
+    return tree;
 }
 
 }  // namespace engine

@@ -117,7 +117,7 @@ std::string Problem(const ComponentDesc& cd) {
     if (!cd.cls->check) return {};
     std::unique_ptr<platform::Component> probe = cd.cls->create();
     for (auto& [field, value] : cd.values) field->set(*probe, value);
-    return cd.cls->check(*probe);
+    return cd.cls->Problem(*probe);
 }
 
 void Fail(const std::string& file, const std::string& where, const std::string& what) {

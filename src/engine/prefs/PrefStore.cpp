@@ -1,9 +1,9 @@
 #include "engine/prefs/PrefStore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <sstream>
 
 #include "engine/files/Checksum.h"
 #include "engine/files/DataFolder.h"
@@ -39,8 +39,7 @@ void PrefStore::Load(const std::filesystem::path& file) {
         platform::LogError(file.string() + " " + Describe(read.status) + "; playing on defaults, progress of this run is not saved");
         return;
     }
-    std::istringstream in(read.bytes);
-    Parse(in, file.string());
+    Parse(read.bytes, file.string());
 }
 
 void PrefStore::UseBackend(const std::string& name, const std::string& text,
@@ -50,15 +49,18 @@ void PrefStore::UseBackend(const std::string& name, const std::string& text,
     values_.clear();
     dirty_ = false;
     unreadable_ = false;
-    std::istringstream in(text);
-    Parse(in, name);
+    Parse(text, name);
 }
 
-void PrefStore::Parse(std::istream& in, const std::string& name) {
-    std::string line;
+void PrefStore::Parse(std::string_view text, const std::string& name) {
     int lineNo = 0;
     int damaged = 0;
-    while (std::getline(in, line)) {
+    // Lines as std::getline gives them: a last line without its newline counts, and nothing
+    // follows a final newline.
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t newline = std::min(text.find('\n', at), text.size());
+        std::string line(text.substr(at, newline - at));
+        at = newline + 1;
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line.front() == '#') continue;

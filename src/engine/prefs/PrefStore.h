@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <iosfwd>
 #include <map>
 #include <string>
 #include <string_view>
@@ -38,7 +37,7 @@ public:
     bool Unreadable() const { return unreadable_; }
 
 private:
-    void Parse(std::istream& in, const std::string& name);
+    void Parse(std::string_view text, const std::string& name);
     std::map<std::string, int32_t, std::less<>> values_;
     std::filesystem::path file_;
     bool dirty_ = false;

@@ -35,6 +35,29 @@ GLEANER_REGISTER(Listed) {
     GLEANER_OPERATIONS(Bump, Add);
 }
 
+// A class whose component part is not its first base: the registry sees members from Component,
+// so each one must still land on the member and not on the bytes before it.
+struct Leading {
+    virtual ~Leading() = default;
+    int Before[4] = {11, 12, 13, 14};
+};
+
+class AfterLeading : public Leading, public platform::Behaviour {
+    GLEANER_CLASS(AfterLeading);
+    std::vector<int> Steps;
+    bool Lit = false;
+    int Total = 0;
+    void Light(bool on) { Lit = on; }
+    void Step(int n) { Steps.push_back(n); Total += n; }
+    std::string Problems() const { return Total < 0 ? "Total below zero" : ""; }
+};
+
+GLEANER_REGISTER(AfterLeading) {
+    GLEANER_PUBLIC(Steps, Total);
+    GLEANER_OPERATIONS(Light, Step);
+    c.Check(&AfterLeading::Problems);
+}
+
 namespace {
 
 TEST(Registration, ListedMembersKeepTheirNamesOrderAccessAndKind) {
@@ -93,6 +116,30 @@ TEST(Registration, FieldsOperationsAndStaticsReachTheirMembers) {
     const platform::StaticInfo* shared = engine::Registry::Instance().FindStatic("Listed", "Shared");
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(std::get<int>(shared->get()), 4);
+}
+
+TEST(Registration, MembersAreReachedWhereTheComponentIsNotTheFirstBase) {
+    const platform::ClassInfo* info = platform::FindClass("AfterLeading");
+    ASSERT_NE(info, nullptr);
+    std::unique_ptr<platform::Component> made = info->create();
+    platform::Component& seen = *made;
+    auto& after = static_cast<AfterLeading&>(seen);
+    ASSERT_NE(static_cast<void*>(&seen), static_cast<void*>(&after)) << "the fixture needs the component part later";
+
+    info->Field("Steps")->set(seen, platform::Value(std::vector<int>{4, 5}));
+    info->Field("Total")->set(seen, platform::Value(-3));
+    info->Operation("Light")->call(seen, 2);
+    info->Operation("Step")->call(seen, 6);
+    EXPECT_EQ(after.Steps, (std::vector<int>{4, 5, 6}));
+    EXPECT_EQ(after.Total, 3);
+    EXPECT_TRUE(after.Lit);
+    EXPECT_EQ(std::get<std::vector<int>>(info->Field("Steps")->get(seen)), (std::vector<int>{4, 5, 6}));
+    EXPECT_EQ(after.Before[0], 11);
+    EXPECT_EQ(after.Before[3], 14);
+
+    EXPECT_EQ(info->Problem(seen), "");
+    after.Total = -1;
+    EXPECT_EQ(info->Problem(seen), "Total below zero");
 }
 
 }  // namespace

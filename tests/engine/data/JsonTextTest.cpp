@@ -43,6 +43,41 @@ TEST(JsonNesting, CountsBracketsOutsideStrings) {
 
 class DeepJson : public EngineFixture {};
 
+// Bad text gives no tree and one line naming the file with the parser's own words, whether or
+// not the build has exceptions.
+TEST_F(DeepJson, BadTextGivesNoTreeAndTheParsersMessage) {
+    Boot("CoreHooks");
+    struct Case {
+        const char* text;
+        const char* error;  // "" when the text is good
+    } cases[] = {
+        {"{\"a\": [1, 2.5, \"x\", null, true]}", ""},
+        {"{\"a\": }",
+         "[json.exception.parse_error.101] parse error at line 1, column 7: syntax error while parsing value - "
+         "unexpected '}'; expected '[', '{', or a literal"},
+        {"[1, 2] 3",
+         "[json.exception.parse_error.101] parse error at line 1, column 8: syntax error while parsing value - "
+         "unexpected number literal; expected end of input"},
+        {"", "[json.exception.parse_error.101] parse error at line 1, column 1: syntax error while parsing value - "
+             "unexpected end of input; expected '[', '{', or a literal"},
+        {"{\"a\": [1, -1e400]}", "[json.exception.out_of_range.406] number overflow parsing '-1e400'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::size_t before = Errors().size();
+        std::optional<nlohmann::json> tree = engine::ParseJson(c.text, "assets/x.json");
+        if (!*c.error) {
+            ASSERT_TRUE(tree.has_value());
+            EXPECT_EQ(*tree, nlohmann::json::parse(c.text));
+            EXPECT_EQ(Errors().size(), before);
+            continue;
+        }
+        EXPECT_FALSE(tree.has_value());
+        ASSERT_EQ(Errors().size(), before + 1);
+        EXPECT_EQ(Errors().back(), std::string("assets/x.json: ") + c.error);
+    }
+}
+
 TEST_F(DeepJson, SceneSettingsNestedTooDeepAreRefusedNamingTheFile) {
     Boot("CoreHooks");
     engine::ScratchFolder root("gleaner-json");
