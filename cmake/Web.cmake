@@ -73,7 +73,7 @@ function(add_gleaner_web)
   target_link_options(gleaner PRIVATE -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_gleaner_start,_gleaner_rect,_gleaner_position,_gleaner_ads,_gleaner_export_replay,_gleaner_play_replay,_gleaner_mesh_size,_gleaner_nearest_size,_gleaner_particles,_gleaner_sounds
     -lopenal -lidbfs.js
-    "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=${GLEANER_LEVEL_FOLDER}"
+    "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=${GLEANER_LEVEL_FOLDER}" "--exclude-file=${CMAKE_SOURCE_DIR}/assets/README.md"
     "--preload-file=${GLEANER_LEVEL_PACK}@/levels.pack")
   add_dependencies(gleaner gleaner_level_pack)
   set_property(TARGET gleaner APPEND PROPERTY LINK_DEPENDS ${GLEANER_LEVEL_PACK})

@@ -186,7 +186,7 @@ private:
     std::string alignment = "MiddleCenter";
 };
 
-/// A picture (resource path, "Main/p1/play_back" -> assets/Main/p1/play_back.png) stretched over
+/// A picture (resource path, "Main/p1/play_back" -> assets/Main/p1/play_back.jpg) stretched over
 /// the rectangle and tinted by the colour; with no picture, a plain rectangle of the colour.
 class Image : public Graphic {
     GLEANER_CLASS(Image);

@@ -146,6 +146,12 @@ TEST_F(ArtFiles, EveryListedFileHasItsStatedSizeAndFormat) {
         const std::string ext = r.file.substr(r.file.rfind('.'));
         if (ext == ".png") {
             EXPECT_EQ(PngSize(*bytes), r.size);
+        } else if (ext == ".jpg") {
+            const auto wh = engine::JpegSize(*bytes);
+            ASSERT_TRUE(wh) << "not a JPEG";
+            EXPECT_EQ(std::to_string(wh->first) + "x" + std::to_string(wh->second) + " JPEG", r.size);
+            // A PNG of the same path would be shown in its place.
+            EXPECT_FALSE(store.Exists(r.path, ".png")) << "a stale " << r.path << ".png shadows it";
         } else if (ext == ".wav") {
             std::string why;
             std::optional<double> seconds = WavSeconds(*bytes, why);
@@ -179,7 +185,7 @@ TEST_F(ArtFiles, EveryResourceTheGameNamesIsListed) {
     std::vector<std::string> named = {"Menu/help_zh.png", "Fonts/DejaVuSans.ttf"};
     for (int k = 1; k <= 4; ++k) {
         const std::string look = "Main/p" + std::to_string(k);
-        named.insert(named.end(), {look + "/play_back.png", look + "/MyMat_Table.json", look + "/MyMat_TableEdge.json"});
+        named.insert(named.end(), {look + "/play_back.jpg", look + "/MyMat_Table.json", look + "/MyMat_TableEdge.json"});
     }
     for (int n = 0; n <= 3; ++n) named.push_back("Main/done_clear_" + std::to_string(n) + "s.png");
     for (int i = 1; i <= 10; ++i) named.push_back((i < 10 ? "icon00" : "icon0") + std::to_string(i) + ".png");

@@ -274,6 +274,24 @@ def save_png(img, path, size=None, plain=True):
         f.write(zopflipng(data))
 
 
+# Soft, opaque backdrops as baseline JPEG: a third of their size as a 256-colour PNG, whose
+# dither shows as grain; at this quality, compared side by side at a phone's size, nothing differs.
+# Chroma at half resolution shows no colour fringes round the twinkles.
+JPEG_QUALITY = 90
+JPEG_SUBSAMPLING = 2  # 4:2:0
+
+
+def save_jpeg(img, path, size):
+    """Writes the opaque picture, scaled to `size`, as a baseline JPEG; the same bytes every run."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    img = img.convert("RGBA")
+    if img.getextrema()[3][0] != 255:
+        raise SystemExit("%s: a JPEG keeps no transparency" % path)
+    img = img.convert("RGB").resize(tuple(size), Image.LANCZOS)
+    img.save(path, "JPEG", quality=JPEG_QUALITY, subsampling=JPEG_SUBSAMPLING, optimize=True,
+             progressive=False)
+
+
 # pngquant's quality range (0-100), chosen by eye from side-by-side pictures at the size a phone
 # shows them; a picture that cannot reach the lower end, or that would differ more than
 # PNGQUANT_MAX_ERROR from the drawing, is stored as before.

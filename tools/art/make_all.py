@@ -50,6 +50,9 @@ STORED_SIZE = {
     "Ui/Common/menu_back": (360, 640),
 }
 
+# The soft backdrops are stored as JPEG (artlib.save_jpeg): opaque, and far smaller so.
+JPEG = set(STORED_SIZE)
+
 # Pictures kept to dithered palettes: the help card's small gem gradients band in a plain one.
 DITHERED = {"Menu/help_card"}
 
@@ -80,9 +83,10 @@ def write_readme(rows, assets):
         "`tests/assets_check/` checks that every row below exists with the size and format given.",
         "",
         "A resource path has no extension: the kind asked for picks the file (`.png` picture,",
-        "`.wav` clip, `.json` material). Pictures are 8-bit PNG, either RGBA or palette (256",
-        "colours with alpha) as the size column says, drawn for a 1080x1920 portrait screen (the",
-        "soft full-screen ones are stored smaller and stretched); sounds are 8-bit mu-law mono",
+        "`.wav` clip, `.json` material; a picture is the `.png`, else the `.jpg`). Pictures are",
+        "8-bit PNG, either RGBA or palette (256 colours with alpha) as the size column says, drawn",
+        "for a 1080x1920 portrait screen; the soft full-screen backdrops are opaque baseline JPEG,",
+        "stored smaller and stretched. Sounds are 8-bit mu-law mono",
         "22.05 kHz WAV. Pictures carry no words except the",
         "help pictures, the menu's Play buttons, the title and the dialog ribbons, so that both",
         "languages work.",
@@ -127,14 +131,18 @@ def main():
 
     rows, pngs = [], []
     for path, maker, shows, used in pictures.PICTURES:
-        fname = path + ".png"
+        fname = path + (".jpg" if path in JPEG else ".png")
         full = os.path.join(assets, fname)
         if args.only in path:
-            artlib.save_png(maker(), full, STORED_SIZE.get(path), path not in DITHERED)
+            if path in JPEG:
+                artlib.save_jpeg(maker(), full, STORED_SIZE[path])
+            else:
+                artlib.save_png(maker(), full, STORED_SIZE.get(path), path not in DITHERED)
             print("picture", fname)
         if os.path.exists(full):
             with Image.open(full) as im:
-                size = "%dx%d %s" % (im.size + ("palette" if im.mode == "P" else "RGBA",))
+                kind = "JPEG" if im.format == "JPEG" else "palette" if im.mode == "P" else "RGBA"
+                size = "%dx%d %s" % (im.size + (kind,))
             pngs.append(full)
         else:
             size = "?"

@@ -813,8 +813,8 @@ def _lang_font(lang):
     return FONT_LATIN if lang == "en" else cjk_font_path()
 
 
-def consent_panel(lang, w=960, h=860):
-    words, font = CONSENT_TEXT[lang], _lang_font(lang)
+def consent_panel_card(w=960, h=860):
+    """The consent panel without words, shared by both languages: the words picture lies over it."""
     cv = Canvas(w, h, ss=2)
     card = cv.rrect_mask((20, 90, w - 20, h - 30), 60)
     cv.shadow(card, 0, 14, 18, 0.35)
@@ -822,6 +822,13 @@ def consent_panel(lang, w=960, h=860):
     cv.paint(cv.cut(card, cv.rrect_mask((34, 104, w - 34, h - 44), 48)), DEEP[1], 0.35)
     rib = cv.rrect_mask((110, 20, w - 110, 180), 80)
     cv.candy(rib, DEEP[1], 20, 180, depth=12)
+    return cv.finish()
+
+
+def consent_panel_words(lang, w=960, h=860):
+    """The consent panel's words in one language on a clear picture the size of the panel."""
+    words, font = CONSENT_TEXT[lang], _lang_font(lang)
+    cv = Canvas(w, h, ss=2)
     cv.text(words["title"], w / 2, 96, 54 if lang == "en" else 70, fill=WHITE, outline=darker(DEEP[1], 0.4),
             stroke=6, font=font)
     # the CJK font has no bold face: a thin outline of the same ink thickens it
@@ -850,9 +857,11 @@ def choice_button(lang, key, colour, w=900, h=230):
     return cv.finish()
 
 
+picture("Consent/panel_card", "consent panel without words: white card, ribbon", "ConsentScene (Panel)")(
+    consent_panel_card)
 for _lang, _suffix, _name in (("en", "", "English"), ("zh", "_zh", "Chinese")):
-    picture("Consent/panel" + _suffix, "%s explanation of personalised and non-personalised ads" % _name,
-            "ConsentScene (Panel)")(lambda l=_lang: consent_panel(l))
+    picture("Consent/panel" + _suffix, "%s words on clear: title, personalised and non-personalised ads" % _name,
+            "ConsentScene (Panel/Words, over the panel card)")(lambda l=_lang: consent_panel_words(l))
     picture("Consent/btn_personalised" + _suffix, "%s choice button: personalised ads" % _name,
             "ConsentScene (Personalised)")(lambda l=_lang: choice_button(l, "yes", DEEP[2]))
     picture("Consent/btn_non_personalised" + _suffix, "%s choice button: non-personalised ads" % _name,

@@ -200,14 +200,15 @@ def consent_scene():
 
     canvas = obj("Canvas", [CANVAS], [
         backdrop(),
-        obj("Panel", [rect((0.5, 0.5), (0, 420), (960, 860)), image("Consent/panel")]),
+        obj("Panel", [rect((0.5, 0.5), (0, 420), (960, 860)), image("Consent/panel_card")],
+            [obj("Words", [stretch(), image("Consent/panel")])]),
         choice("Personalised", "Consent/btn_personalised", 1, -180),
         choice("NonPersonalised", "Consent/btn_non_personalised", 0, -440),
         button("Back", "Ui/Menu/btn_back", consent + "OnButtonBack", (0.5, 0), (0, BOTTOM_ROW)),
     ])
     script = {"type": "ConsentScript", "PersonalisedMark": path + "Personalised/Mark",
               "NonPersonalisedMark": path + "NonPersonalised/Mark",
-              "LocalisedPictures": [path + "Panel", path + "Personalised", path + "NonPersonalised"]}
+              "LocalisedPictures": [path + "Panel/Words", path + "Personalised", path + "NonPersonalised"]}
     return scene([obj("ConsentObj", [script]), obj("UiPanel", children=[canvas])])
 
 

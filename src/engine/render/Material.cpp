@@ -44,7 +44,7 @@ std::optional<Picture> DecodePicture(std::string_view bytes, const std::string& 
     stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                             static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!pixels) {
-        platform::LogError(file + ": not a readable PNG picture (" + stbi_failure_reason() + ")");
+        platform::LogError(file + ": not a readable picture (" + stbi_failure_reason() + ")");
         return std::nullopt;
     }
     Picture p;
@@ -68,8 +68,9 @@ const Picture* MaterialStore::GetPicture(std::string_view path) {
     auto it = pictures_.find(path);
     if (it != pictures_.end()) return it->second.get();
     std::unique_ptr<Picture> picture;
-    if (auto bytes = store_.Read(path, ".png", false)) {
-        if (auto p = DecodePicture(*bytes, store_.FileName(path, ".png"))) picture = std::make_unique<Picture>(std::move(*p));
+    const std::string_view extension = store_.PictureExtension(path);
+    if (auto bytes = extension.empty() ? std::nullopt : store_.Read(path, extension, false)) {
+        if (auto p = DecodePicture(*bytes, store_.FileName(path, extension))) picture = std::make_unique<Picture>(std::move(*p));
     } else {
         platform::LogError("missing picture: " + std::string(path));
     }

@@ -1,6 +1,6 @@
 #pragma once
 // Materials and pictures by resource path, read once per run and kept. A material is
-// assets/PATH.json {"color": [r, g, b, a], "picture": "RESOURCE/PATH"}; a picture is PATH.png.
+// assets/PATH.json {"color": [r, g, b, a], "picture": "RESOURCE/PATH"}; a picture is PATH.png or PATH.jpg.
 
 #include <cstdint>
 #include <map>

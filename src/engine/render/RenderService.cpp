@@ -46,7 +46,7 @@ std::vector<std::string> RenderService::PreloadPictures(std::string_view scene) 
     std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
         if (j.is_object()) {
             for (auto it = j.begin(); it != j.end(); ++it) {
-                if (it.key() == "picture" && it->is_string() && engine_.resources().Exists(it->get<std::string>(), ".png")) {
+                if (it.key() == "picture" && it->is_string() && engine_.resources().PictureExists(it->get<std::string>())) {
                     if (materials_.GetPicture(it->get<std::string>())) paths.push_back(it->get<std::string>());
                 } else {
                     walk(*it);

@@ -135,9 +135,44 @@ std::optional<std::pair<int, int>> PngSize(std::string_view bytes) {
     return std::pair{static_cast<int>(w), static_cast<int>(h)};
 }
 
+std::optional<std::pair<int, int>> JpegSize(std::string_view bytes) {
+    // Segments after the start marker, each FF, a kind and a big-endian length, up to the frame
+    // header (SOF0-SOF15 but DHT, JPG and DAC): precision, then height and width.
+    auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+    if (bytes.size() < 4 || byte(0) != 0xFF || byte(1) != 0xD8) return std::nullopt;
+    for (std::size_t at = 2; at + 4 <= bytes.size();) {
+        if (byte(at) != 0xFF) return std::nullopt;
+        const unsigned kind = byte(at + 1);
+        if (kind == 0xFF) {
+            ++at;  // fill byte
+            continue;
+        }
+        const std::size_t length = byte(at + 2) << 8 | byte(at + 3);
+        if (kind >= 0xC0 && kind <= 0xCF && kind != 0xC4 && kind != 0xC8 && kind != 0xCC) {
+            if (length < 7 || at + 9 > bytes.size()) return std::nullopt;
+            const int h = byte(at + 5) << 8 | byte(at + 6), w = byte(at + 7) << 8 | byte(at + 8);
+            if (w == 0 || h == 0) return std::nullopt;
+            return std::pair{w, h};
+        }
+        if (kind == 0xD9 || kind == 0xDA || length < 2) return std::nullopt;
+        at += 2 + length;
+    }
+    return std::nullopt;
+}
+
+std::string_view ResourceStore::PictureExtension(std::string_view path) const {
+    // A soft, opaque picture is smaller as JPEG; every other one is a PNG.
+    for (std::string_view extension : {".png", ".jpg"})
+        if (Exists(path, extension)) return extension;
+    return {};
+}
+
 std::optional<std::pair<int, int>> ResourceStore::PictureSize(std::string_view path) const {
-    auto bytes = Read(path, ".png", false);
-    return bytes ? PngSize(*bytes) : std::nullopt;
+    const std::string_view extension = PictureExtension(path);
+    if (extension.empty()) return std::nullopt;
+    auto bytes = Read(path, extension, false);
+    if (!bytes) return std::nullopt;
+    return extension == ".png" ? PngSize(*bytes) : JpegSize(*bytes);
 }
 
 ResourceStore* CurrentResources() { return gStore; }

@@ -32,12 +32,16 @@ public:
     void OverrideText(std::string path, std::string text) { overrides_[std::move(path)] = std::move(text); }
     /// Text files, templates and scenes can be replaced; pictures and clips cannot.
     static bool Overridable(std::string_view extension) { return extension == ".txt" || extension == ".json"; }
-    /// The bytes of PATH + extension (".txt", ".json", ".png", ".wav"), or none; logs the miss when asked.
+    /// The bytes of PATH + extension (".txt", ".json", ".png", ".jpg", ".wav"), or none; logs the miss when asked.
     std::optional<std::string> Read(std::string_view path, std::string_view extension, bool logMissing = true) const;
     /// Whether PATH + extension exists (overrides count for ".txt").
     bool Exists(std::string_view path, std::string_view extension) const;
-    /// Width and height in pixels of the picture PATH (".png"), from its header; none when it is
-    /// missing or no PNG.
+    /// The extension of the picture file PATH names: ".png" first, then ".jpg"; empty when there
+    /// is neither.
+    std::string_view PictureExtension(std::string_view path) const;
+    bool PictureExists(std::string_view path) const { return !PictureExtension(path).empty(); }
+    /// Width and height in pixels of the picture PATH, from its header; none when it is missing
+    /// or neither PNG nor JPEG.
     std::optional<std::pair<int, int>> PictureSize(std::string_view path) const;
     /// The file PATH + extension names in messages ("assets/Fbx/S01.json").
     std::string FileName(std::string_view path, std::string_view extension) const;
@@ -53,6 +57,8 @@ private:
 
 /// Width and height from the header of PNG bytes; none when they are no PNG or cut short.
 std::optional<std::pair<int, int>> PngSize(std::string_view bytes);
+/// Width and height from the frame header of JPEG bytes; none when they are no JPEG or cut short.
+std::optional<std::pair<int, int>> JpegSize(std::string_view bytes);
 
 ResourceStore* CurrentResources();
 void SetCurrentResources(ResourceStore* store);

@@ -246,7 +246,7 @@ void UiSystem::SceneLoaded(const nlohmann::json&) {
             if (auto* b = o.GetComponent<platform::Button>()) CheckBindings(*b, file);
             if (auto* t = o.GetComponent<platform::Toggle>()) engine::PlatformAccess::SyncToggle(*t);
             auto pictureCheck = [&](const Component& c, const std::string& picture) {
-                if (!picture.empty() && !engine_.resources().Exists(picture, ".png"))
+                if (!picture.empty() && !engine_.resources().PictureExists(picture))
                     platform::LogError(file + ": object '" + o.Path() + "': " + c.TypeName() + ": no picture '" +
                                        picture + "'; shown without it");
             };

@@ -84,7 +84,7 @@ void ParentRect(const GameObject& o, Vec3& min, Vec3& size) {
 // Logs a picture path that has no file; the widget keeps the path and draws without the picture.
 void CheckPicture(const Component& c, const std::string& path) {
     auto* store = engine::CurrentResources();
-    if (path.empty() || !store || store->Exists(path, ".png")) return;
+    if (path.empty() || !store || store->PictureExists(path)) return;
     LogError(c.TypeName() + " on '" + c.Object().Path() + "': no picture '" + path + "'; shown without it");
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/EngineFixture.h"
 #include "engine/files/DataFolder.h"
+#include "engine/render/Material.h"
 #include "engine/resources/ResourceStore.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
@@ -82,6 +83,79 @@ TEST(PictureSize, ReadFromThePngHeaderAndNoneForWhatIsNoPng) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(engine::PngSize(c.bytes), c.size);
+    }
+}
+
+TEST(PictureSize, ReadFromTheJpegFrameHeaderAndNoneForWhatIsNoJpeg) {
+    const std::string soi("\xff\xd8", 2), app0 = std::string("\xff\xe0\0\x04", 4) + "JF";
+    // A baseline (SOF0) or progressive (SOF2) frame header: 8-bit, 640 high, 360 wide.
+    auto frame = [](char kind) { return std::string("\xff") + kind + std::string("\0\x11\x08\x02\x80\x01\x68", 7); };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::optional<std::pair<int, int>> size;
+    };
+    const Case cases[] = {
+        {"baseline after another segment", soi + app0 + frame('\xc0'), std::pair{360, 640}},
+        {"progressive", soi + frame('\xc2'), std::pair{360, 640}},
+        {"a Huffman table is no frame", soi + std::string("\xff\xc4\0\x02", 4) + frame('\xc0'), std::pair{360, 640}},
+        {"cut short in the width", (soi + frame('\xc0')).substr(0, 9), std::nullopt},
+        {"a segment longer than the file", soi + std::string("\xff\xe0\x7f\xff", 4), std::nullopt},
+        {"the scan before any frame", soi + std::string("\xff\xda\0\x02", 4) + frame('\xc0'), std::nullopt},
+        {"a PNG", "\x89PNG\r\n\x1a\n and more", std::nullopt},
+        {"nothing", "", std::nullopt},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(engine::JpegSize(c.bytes), c.size);
+    }
+}
+
+// A picture is found by its resource path whatever its kind: the PNG when both are there.
+TEST_F(Resources, APictureIsThePngOrElseTheJpegOfItsPath) {
+    Boot("CoreHooks");
+    const auto png = engine::ReadWholeFile(GLEANER_TEST_ASSETS "/EngineTest/wide.png");  // 8 x 4
+    const auto jpg = engine::ReadWholeFile(GLEANER_TEST_ASSETS "/EngineTest/low.jpg");   // 6 x 3
+    ASSERT_TRUE(png && jpg);
+    struct Case {
+        const char* what;
+        bool png, jpg;
+        std::string_view extension;
+        std::optional<std::pair<int, int>> size;
+    };
+    const Case cases[] = {
+        {"PNG only", true, false, ".png", std::pair{8, 4}},
+        {"JPEG only", false, true, ".jpg", std::pair{6, 3}},
+        {"both", true, true, ".png", std::pair{8, 4}},
+        {"neither", false, false, "", std::nullopt},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::ScratchFolder folder("gleaner-pictures");
+        std::filesystem::create_directories(folder.Path() / "Art");
+        if (c.png) {
+            ASSERT_TRUE(engine::WriteFileAtomically(folder.Path() / "Art" / "Back.png", *png));
+        }
+        if (c.jpg) {
+            ASSERT_TRUE(engine::WriteFileAtomically(folder.Path() / "Art" / "Back.jpg", *jpg));
+        }
+        engine::ResourceStore store;
+        store.SetRoot(folder.Path());
+        EXPECT_EQ(store.PictureExtension("Art/Back"), c.extension);
+        EXPECT_EQ(store.PictureExists("Art/Back"), c.size.has_value());
+        EXPECT_EQ(store.PictureSize("Art/Back"), c.size);
+        const std::size_t errorsBefore = Errors().size();
+        engine::MaterialStore materials(store);
+        const engine::Picture* picture = materials.GetPicture("Art/Back");
+        if (c.size) {
+            ASSERT_NE(picture, nullptr);
+            EXPECT_EQ((std::pair{picture->width, picture->height}), *c.size) << "decoded";
+            EXPECT_EQ(Errors().size(), errorsBefore);
+        } else {
+            EXPECT_EQ(picture, nullptr);
+            ASSERT_EQ(Errors().size(), errorsBefore + 1);
+            EXPECT_EQ(Errors().back(), "missing picture: Art/Back");
+        }
     }
 }
 
