@@ -40,12 +40,13 @@ target_link_libraries(PkgConfig::STB INTERFACE gleaner_stb)
 
 # The game for the browser: gleaner.js, gleaner.wasm and gleaner.data beside web/index.html.
 function(add_gleaner_web)
-  # The level files as one pack (src/levels/LevelPack.h): about 180 KB to download instead of
+  # The level files as one pack (src/levels/LevelPack.h): about 160 KB to download instead of
   # 680 KB. The packer is compiled here and run under node, the preset's emulator; the game
   # writes the files back into the in-memory file system before it boots. The file packager
   # matches --exclude-file against source paths, so the folder's own path leaves out that folder only.
   add_executable(gleaner_levelpack ${CMAKE_SOURCE_DIR}/tools/levelpack/LevelPackMain.cpp
-                 ${CMAKE_SOURCE_DIR}/src/levels/LevelPack.cpp ${CMAKE_SOURCE_DIR}/src/levels/LevelRecords.cpp)
+                 ${CMAKE_SOURCE_DIR}/src/levels/LevelPack.cpp ${CMAKE_SOURCE_DIR}/src/levels/LevelRecords.cpp
+                 ${CMAKE_SOURCE_DIR}/src/levels/RangeCoder.cpp)
   target_include_directories(gleaner_levelpack PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(gleaner_levelpack PRIVATE gleaner_warnings)
   target_link_options(gleaner_levelpack PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)

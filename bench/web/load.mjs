@@ -47,7 +47,9 @@ for (let run = 1; run <= 3; ++run) {
     return [['wasm in', wasm && wasm.responseEnd], ['main', at('gleaner main')?.startTime],
             ['booted', at('gleaner booted')?.startTime], ['first frame', at('gleaner first frame')?.startTime],
             ['menu built', at('gleaner scene Menu')?.startTime]]
-      .map(([n, t]) => `${n} ${t === undefined ? '-' : (t / 1000).toFixed(3)}`).join(', ');
+      .map(([n, t]) => `${n} ${t === undefined ? '-' : (t / 1000).toFixed(3)}`).join(', ') +
+      `, level pack unpacked in ${((at('gleaner levels unpacked')?.startTime ?? NaN) -
+                                   (at('gleaner levels unpacking')?.startTime ?? NaN)).toFixed(1)} ms`;
   });
   console.log(`run ${run}: navigation to the first drawn frame of Menu: ${(ms / 1000).toFixed(2)} s (${stages})`);
   await page.close();

@@ -1,27 +1,32 @@
 #include "levels/LevelPack.h"
 
 // The layout, little-endian:
-//   "GLPK", u16 version (1), u32 file count
+//   "GLPK", u16 version (2), u32 file count
 //   per file: u32 path length, the path, u8 mode (0 as is, 1 records),
 //             u32 byte count (mode 0) or record count (mode 1)
 //   the bytes of every mode-0 file, in file order
-//   six columns over the records of every mode-1 file, in file order, one byte per record each:
-//   template index, x/10 low and high byte, z/10 step from the record before (0 for a file's
-//   first) low and high byte, turn/150.
-// Columns across all files, with 16-bit values split into a low and a high column, gzip best:
-// the shipped levels take about 180 KB, 205 KB with columns per file, 680 KB as text.
+//   u32 check: FNV-1a over every record's values, in file order
+//   the records of every mode-1 file, in file order, range coded (RecordCoder) to the end.
+// Each record is coded in the context of the one before: its template given the last template;
+// its z step given both templates; its x as a step from the last x of its kind (collectible or
+// hazard), given the templates, whether it shares the last record's row and the size of the
+// kind's last step; its turn given whether the last piece of its template was turned. The
+// shipped levels take about 168 KB (160 KB gzipped: the table's paths), against 189 KB gzipped
+// as byte columns (the first version) and 680 KB as text.
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "levels/LevelRecords.h"
+#include "levels/RangeCoder.h"
 
 namespace levels {
 namespace {
 
 constexpr std::string_view kMagic = "GLPK";
-constexpr uint16_t kVersion = 1;
+constexpr uint16_t kVersion = 2;
 constexpr uint8_t kStoredAsIs = 0;
 constexpr uint8_t kStoredAsRecords = 1;
 // Template names by index: the order is part of the format.
@@ -33,7 +38,11 @@ constexpr int kMaxTenths = 9999;  // five digits of hundredths, in steps of ten
 constexpr int kTurnStep = 150;
 constexpr int kMaxTurn = 9999 / kTurnStep;  // four digits of tenths of a degree
 constexpr uint32_t kMaxRecords = 9999;      // four-digit running numbers
-constexpr std::size_t kColumns = 6;
+// A pack's records in all: a bound on what a damaged table can make the reader build (64 bytes
+// of text a record), 13 times the shipped levels.
+constexpr uint64_t kMaxPackRecords = 1u << 20;
+constexpr std::size_t kCheckBytes = 4;
+constexpr std::size_t kSmallestStream = 5;  // what the range coder writes for no records
 // Path length, one path byte, mode, count.
 constexpr std::size_t kSmallestEntry = 4 + 1 + 1 + 4;
 constexpr std::string_view kClosing = ",\n";
@@ -126,19 +135,120 @@ void Put32(std::string& out, uint32_t value) {
     Put16(out, static_cast<uint16_t>(value >> 16));
 }
 
-void PutColumns(const std::vector<CompactRecord>& records, std::array<std::string, kColumns>& columns) {
-    uint16_t previousZ = 0;
-    for (const CompactRecord& r : records) {
-        const uint16_t step = static_cast<uint16_t>(r.z - previousZ);
-        previousZ = r.z;
-        Put8(columns[0], r.templateIndex);
-        Put8(columns[1], static_cast<uint8_t>(r.x & 0xff));
-        Put8(columns[2], static_cast<uint8_t>(r.x >> 8));
-        Put8(columns[3], static_cast<uint8_t>(step & 0xff));
-        Put8(columns[4], static_cast<uint8_t>(step >> 8));
-        Put8(columns[5], r.turn);
+// FNV-1a over the values of the records, so that a damaged stream that still decodes is caught.
+class RecordCheck {
+public:
+    void Add(const CompactRecord& r) {
+        for (uint32_t v : {uint32_t{r.templateIndex}, uint32_t{r.x}, uint32_t{r.z}, uint32_t{r.turn}})
+            for (int i = 0; i < 2; ++i) hash_ = (hash_ ^ ((v >> (8 * i)) & 0xff)) * 16777619u;
     }
-}
+    uint32_t Value() const { return hash_; }
+
+private:
+    uint32_t hash_ = 2166136261u;
+};
+
+/// The models of the records: learnt across the whole pack, in file order.
+class RecordCoder {
+public:
+    /// What the coder remembers within one file.
+    struct FileState {
+        int lastTemplate = kNone;
+        int lastZ = 0;
+        std::array<int, 2> lastX{kStartX, kStartX};  // by kind
+        std::array<int, 2> lastStep{0, 0};
+        std::array<int8_t, kTemplates.size()> lastTurn = Unturned();
+    };
+
+    void Encode(RangeEncoder& out, FileState& state, const CompactRecord& r) {
+        templates_[state.lastTemplate].Encode(out, r.templateIndex);
+        const int kind = Kind(r.templateIndex);
+        zSteps_[state.lastTemplate][r.templateIndex].Encode(out, static_cast<uint32_t>(r.z - state.lastZ));
+        XModel(state, r.templateIndex, r.z).Encode(out, r.x - state.lastX[kind]);
+        TurnModel(state, r.templateIndex).Encode(out, std::min<uint32_t>(r.turn, kTurnEscape));
+        if (r.turn >= kTurnEscape) out.EncodeDirect(r.turn - kTurnEscape, kTurnRestBits);
+        Remember(state, r);
+    }
+
+    /// The next record, or none with `wrong` saying which value is out of range.
+    std::optional<CompactRecord> Decode(RangeDecoder& in, FileState& state, std::string& wrong) {
+        CompactRecord r;
+        const uint32_t templateIndex = templates_[state.lastTemplate].Decode(in);
+        if (templateIndex >= kTemplates.size()) {
+            wrong = "template index " + std::to_string(templateIndex) + " of " + std::to_string(kTemplates.size());
+            return std::nullopt;
+        }
+        r.templateIndex = static_cast<uint8_t>(templateIndex);
+        const int kind = Kind(r.templateIndex);
+        const uint32_t z = static_cast<uint32_t>(state.lastZ) + zSteps_[state.lastTemplate][templateIndex].Decode(in);
+        if (z > kMaxTenths) {
+            wrong = "z " + std::to_string(z) + " tenths is over five digits";
+            return std::nullopt;
+        }
+        r.z = static_cast<uint16_t>(z);
+        const int x = state.lastX[kind] + XModel(state, r.templateIndex, r.z).Decode(in);
+        if (x < 0 || x > kMaxTenths) {
+            wrong = "x " + std::to_string(x) + " tenths is not within five digits";
+            return std::nullopt;
+        }
+        r.x = static_cast<uint16_t>(x);
+        uint32_t turn = TurnModel(state, r.templateIndex).Decode(in);
+        if (turn == kTurnEscape) turn += in.DecodeDirect(kTurnRestBits);
+        if (turn > kMaxTurn) {
+            wrong = "turn " + std::to_string(turn) + " is over four digits";
+            return std::nullopt;
+        }
+        r.turn = static_cast<uint8_t>(turn);
+        Remember(state, r);
+        return r;
+    }
+
+private:
+    static constexpr int kNone = static_cast<int>(kTemplates.size());  // before a file's first record
+    static constexpr int kStartX = 170;                                 // the middle of the table
+    static constexpr int kStepSizes = 7;                                 // bit lengths 0..5, and 6 above
+    // Turns are whole steps of 15 degrees: under 31 in a tree, the rare larger ones after it.
+    static constexpr uint32_t kTurnEscape = 31;
+    static constexpr int kTurnRestBits = 6;
+    static constexpr std::array<int8_t, kTemplates.size()> Unturned() {
+        std::array<int8_t, kTemplates.size()> turns{};
+        turns.fill(-1);
+        return turns;
+    }
+    // Hazards, "B..", lie where the collectibles' line leaves room, so each kind steps from its own.
+    static int Kind(uint8_t templateIndex) { return kTemplates[templateIndex][0] == 'B' ? 1 : 0; }
+    static int StepSize(int step) {
+        int size = 0;
+        for (int v = step < 0 ? -step : step; v != 0 && size < kStepSizes - 1; v >>= 1) ++size;
+        return size;
+    }
+
+    SignedModel& XModel(const FileState& state, uint8_t templateIndex, uint16_t z) {
+        const int kind = Kind(templateIndex);
+        const int by = kind == 1 ? templateIndex : state.lastTemplate;
+        return xSteps_[kind][by][z == state.lastZ][StepSize(state.lastStep[kind])];
+    }
+    BitTree<5>& TurnModel(const FileState& state, uint8_t templateIndex) {
+        const int last = state.lastTurn[templateIndex];
+        return turns_[templateIndex][Kind(templateIndex) == 1 ? 3 : last < 0 ? 0 : last == 0 ? 1 : 2];
+    }
+    static void Remember(FileState& state, const CompactRecord& r) {
+        const int kind = Kind(r.templateIndex);
+        state.lastStep[kind] = r.x - state.lastX[kind];
+        state.lastX[kind] = r.x;
+        state.lastZ = r.z;
+        state.lastTemplate = r.templateIndex;
+        state.lastTurn[r.templateIndex] = static_cast<int8_t>(r.turn);
+    }
+
+    std::array<BitTree<5>, kTemplates.size() + 1> templates_{};
+    std::array<std::array<NumberModel, kTemplates.size()>, kTemplates.size() + 1> zSteps_{};
+    std::array<std::array<std::array<std::array<SignedModel, kStepSizes>, 2>, kTemplates.size() + 1>, 2> xSteps_{};
+    std::array<std::array<BitTree<5>, 4>, kTemplates.size()> turns_{};
+};
+
+static_assert(kTemplates.size() <= 32 && kMaxTurn < 31 + 64 && kMaxTenths <= NumberModel::kMax,
+              "the record coder's trees hold every value");
 
 /// Reads a pack front to back; the first read past the end fails, says where, and every later
 /// read gives nothing.
@@ -216,34 +326,40 @@ std::vector<Entry> ReadTable(Reader& in, uint32_t fileCount) {
     return entries;
 }
 
-// Records [first, first + count) of the columns, which hold `total` records each.
-std::optional<std::vector<CompactRecord>> ReadColumns(std::string_view columns, std::size_t total, std::size_t first,
-                                                      uint32_t count, const std::string& path, std::string& error) {
-    auto at = [&](std::size_t column, std::size_t record) {
-        return static_cast<uint8_t>(columns[column * total + record]);
-    };
+// The records of every mode-1 file, decoded from `stream` in file order into `files`.
+bool DecodeRecords(std::string_view stream, uint32_t check, const std::vector<Entry>& entries,
+                   std::vector<PackedFile>& files, std::string& error) {
+    RangeDecoder in(stream);
+    const auto coder = std::make_unique<RecordCoder>();
+    RecordCheck sum;
     std::vector<CompactRecord> records;
-    int z = 0;
-    for (std::size_t i = first; i < first + count; ++i) {
-        const int templateIndex = at(0, i), x = at(1, i) | at(2, i) << 8, turn = at(5, i);
-        z += at(3, i) | at(4, i) << 8;
-        std::string wrong;
-        if (templateIndex >= static_cast<int>(kTemplates.size()))
-            wrong = "template index " + std::to_string(templateIndex) + " of " + std::to_string(kTemplates.size());
-        else if (x > kMaxTenths)
-            wrong = "x " + std::to_string(x) + " tenths is over five digits";
-        else if (z > kMaxTenths)
-            wrong = "z " + std::to_string(z) + " tenths is over five digits";
-        else if (turn > kMaxTurn)
-            wrong = "turn " + std::to_string(turn) + " is over four digits";
-        if (!wrong.empty()) {
-            error = path + " record " + std::to_string(i - first + 1) + ": " + wrong;
-            return std::nullopt;
+    for (std::size_t f = 0; f < entries.size(); ++f) {
+        if (entries[f].mode != kStoredAsRecords) continue;
+        RecordCoder::FileState state;
+        records.clear();
+        for (uint32_t i = 0; i < entries[f].count; ++i) {
+            std::string wrong;
+            const std::optional<CompactRecord> r = coder->Decode(in, state, wrong);
+            if (r && !in.Overran()) {
+                records.push_back(*r);
+                sum.Add(*r);
+                continue;
+            }
+            const std::string where = entries[f].path + " record " + std::to_string(i + 1);
+            error = in.Overran() ? "truncated: the coded records end before " + where : where + ": " + wrong;
+            return false;
         }
-        records.push_back({static_cast<uint8_t>(templateIndex), static_cast<uint16_t>(x), static_cast<uint16_t>(z),
-                           static_cast<uint8_t>(turn)});
+        files[f].bytes = WriteCompact(records);
     }
-    return records;
+    if (in.Read() != stream.size()) {
+        error = std::to_string(stream.size() - in.Read()) + " bytes after the end of the coded records";
+        return false;
+    }
+    if (sum.Value() != check) {
+        error = "damaged: the records do not match the pack's check";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -252,14 +368,20 @@ bool IsCompactLevel(std::string_view text) { return CompactForm(text).has_value(
 
 std::string PackLevels(const std::vector<PackedFile>& files) {
     std::string table, raw;
-    std::array<std::string, kColumns> columns;
+    RangeEncoder coded;
+    const auto coder = std::make_unique<RecordCoder>();
+    RecordCheck sum;
     for (const PackedFile& file : files) {
         Put32(table, static_cast<uint32_t>(file.path.size()));
         table += file.path;
         if (std::optional<std::vector<CompactRecord>> records = CompactForm(file.bytes)) {
             Put8(table, kStoredAsRecords);
             Put32(table, static_cast<uint32_t>(records->size()));
-            PutColumns(*records, columns);
+            RecordCoder::FileState state;
+            for (const CompactRecord& r : *records) {
+                coder->Encode(coded, state, r);
+                sum.Add(r);
+            }
         } else {
             Put8(table, kStoredAsIs);
             Put32(table, static_cast<uint32_t>(file.bytes.size()));
@@ -271,7 +393,8 @@ std::string PackLevels(const std::vector<PackedFile>& files) {
     Put32(pack, static_cast<uint32_t>(files.size()));
     pack += table;
     pack += raw;
-    for (const std::string& column : columns) pack += column;
+    Put32(pack, sum.Value());
+    pack += coded.Finish();
     return pack;
 }
 
@@ -284,7 +407,8 @@ std::optional<std::vector<PackedFile>> UnpackLevels(std::string_view pack, std::
     }
     const uint32_t version = in.Number(2, "the version");
     if (in.Ok() && version != kVersion)
-        in.Fail("version " + std::to_string(version) + ", this build reads version " + std::to_string(kVersion));
+        in.Fail("level pack version " + std::to_string(version) + ", this build reads version " +
+                std::to_string(kVersion) + ": pack the levels again with this build's gleaner_levelpack");
     const uint32_t fileCount = in.Number(4, "the file count");
     if (in.Ok() && fileCount > in.Left() / kSmallestEntry)
         in.Fail("file count " + std::to_string(fileCount) + " cannot fit in the " + std::to_string(in.Left()) +
@@ -294,29 +418,21 @@ std::optional<std::vector<PackedFile>> UnpackLevels(std::string_view pack, std::
 
     uint64_t rawBytes = 0, records = 0;
     for (const Entry& e : entries) (e.mode == kStoredAsIs ? rawBytes : records) += e.count;
-    const uint64_t needed = rawBytes + records * kColumns;
-    if (needed != in.Left()) {
-        error = needed > in.Left() ? "truncated: the files need " + std::to_string(needed) +
-                                         " bytes after the table, " + std::to_string(in.Left()) + " are left"
-                                   : std::to_string(in.Left() - needed) + " bytes after the end of the last file";
+    if (records > kMaxPackRecords) {
+        error = std::to_string(records) + " records in all, at most " + std::to_string(kMaxPackRecords);
         return std::nullopt;
     }
-    const std::string_view columns = pack.substr(pack.size() - static_cast<std::size_t>(records * kColumns));
-    std::vector<PackedFile> files;
-    std::size_t firstRecord = 0;
-    for (const Entry& e : entries) {
-        PackedFile file{e.path, {}};
-        if (e.mode == kStoredAsIs) {
-            file.bytes = std::string(in.Bytes(e.count, e.path));
-        } else {
-            std::optional<std::vector<CompactRecord>> read =
-                ReadColumns(columns, static_cast<std::size_t>(records), firstRecord, e.count, e.path, error);
-            if (!read) return std::nullopt;
-            file.bytes = WriteCompact(*read);
-            firstRecord += e.count;
-        }
-        files.push_back(std::move(file));
+    const uint64_t needed = rawBytes + kCheckBytes + kSmallestStream;
+    if (needed > in.Left()) {
+        error = "truncated: the files need at least " + std::to_string(needed) + " bytes after the table, " +
+                std::to_string(in.Left()) + " are left";
+        return std::nullopt;
     }
+    std::vector<PackedFile> files;
+    for (const Entry& e : entries)
+        files.push_back({e.path, e.mode == kStoredAsIs ? std::string(in.Bytes(e.count, e.path)) : std::string()});
+    const auto check = in.Number(kCheckBytes, "the check");
+    if (!DecodeRecords(pack.substr(in.At()), check, entries, files, error)) return std::nullopt;
     return files;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The browser build's level pack: every level file in one blob that gzips to a fraction of the
-// text. A file written exactly as the level generator writes it is stored as columns of its
-// record values; any other file is stored as it is, so unpacking always gives back every byte.
+// The browser build's level pack: every level file in one blob, a thirtieth of the text. A file
+// written exactly as the level generator writes it is stored as its record values, range coded
+// each in the context of the record before; any other file is stored as it is, so unpacking
+// always gives back every byte.
 
 #include <optional>
 #include <string>

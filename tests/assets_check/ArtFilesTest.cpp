@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -69,14 +70,20 @@ std::string PngSize(const std::string& b) {
     return std::to_string(Be32(b, 16)) + "x" + std::to_string(Be32(b, 20)) + (b[25] == 6 ? " RGBA" : " palette");
 }
 
-/// Length in seconds of an 8-bit mu-law mono 22.05 kHz WAV, whose fact count must agree with its
-/// data length, or none with the fault in `why`.
-std::optional<double> WavSeconds(const std::string& b, std::string& why) {
+/// Rates the clip tool stores at.
+bool StoreRate(std::uint32_t rate) {
+    return rate == 8000 || rate == 11025 || rate == 12000 || rate == 16000 || rate == 22050;
+}
+
+/// "0.420 s at 22050 Hz" for an 8-bit mu-law mono WAV at one of the clip tool's rates, whose
+/// fact count must agree with its data length, or none with the fault in `why`.
+std::optional<std::string> WavLength(const std::string& b, std::string& why) {
     if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) {
         why = "not a RIFF WAVE file";
         return std::nullopt;
     }
     bool fmtOk = false;
+    std::uint32_t rate = 0;
     std::optional<std::uint32_t> frames;
     for (std::size_t at = 12; at + 8 <= b.size();) {
         const std::string id = b.substr(at, 4);
@@ -84,10 +91,11 @@ std::optional<double> WavSeconds(const std::string& b, std::string& why) {
         const std::size_t body = at + 8;
         if (body + length > b.size()) break;
         if (id == "fmt ") {
-            fmtOk = length >= 16 && Le16(b, body) == 7 && Le16(b, body + 2) == 1 && Le32(b, body + 4) == 22050 &&
+            rate = length >= 16 ? Le32(b, body + 4) : 0;
+            fmtOk = length >= 16 && Le16(b, body) == 7 && Le16(b, body + 2) == 1 && StoreRate(rate) &&
                     Le16(b, body + 14) == 8;
             if (!fmtOk) {
-                why = "not 8-bit mu-law mono 22.05 kHz";
+                why = "not 8-bit mu-law mono at 8, 11.025, 12, 16 or 22.05 kHz";
                 return std::nullopt;
             }
         } else if (id == "fact" && length >= 4) {
@@ -106,7 +114,9 @@ std::optional<double> WavSeconds(const std::string& b, std::string& why) {
                 why = "no samples";
                 return std::nullopt;
             }
-            return length / 22050.0;
+            char text[40];
+            std::snprintf(text, sizeof text, "%.3f s at %u Hz", static_cast<double>(length) / rate, rate);
+            return std::string(text);
         }
         at = body + length + (length & 1);
     }
@@ -154,14 +164,15 @@ TEST_F(ArtFiles, EveryListedFileHasItsStatedSizeAndFormat) {
             EXPECT_FALSE(store.Exists(r.path, ".png")) << "a stale " << r.path << ".png shadows it";
         } else if (ext == ".wav") {
             std::string why;
-            std::optional<double> seconds = WavSeconds(*bytes, why);
-            ASSERT_TRUE(seconds) << why;
-            EXPECT_NEAR(*seconds, std::stod(r.size), 0.001);
-            EXPECT_LT(*seconds, 3.0) << "cues are short clips";
+            std::optional<std::string> length = WavLength(*bytes, why);
+            ASSERT_TRUE(length) << why;
+            EXPECT_EQ(*length, r.size);
+            const double seconds = std::stod(*length);
+            EXPECT_LT(seconds, 3.0) << "cues are short clips";
             std::string error;
             std::optional<engine::Clip> clip = engine::ParseWav(*bytes, error);
             ASSERT_TRUE(clip) << error;
-            EXPECT_EQ(clip->Frames(), static_cast<std::size_t>(std::lround(*seconds * 22050)))
+            EXPECT_NEAR(static_cast<double>(clip->Frames()) / clip->rate, seconds, 0.0005)
                 << "the engine reads every sample";
         } else if (ext == ".json") {
             EXPECT_EQ(r.size, "material");
@@ -207,12 +218,12 @@ TEST(ArtFileHeaders, FaultsAreNamed) {
 
     // A header as the clip tool writes it: fmt with cbSize, fact, data.
     auto wav = [](std::uint16_t format, std::uint16_t channels, std::uint16_t bits, std::optional<std::uint32_t> fact,
-                  std::uint32_t dataBytes) {
+                  std::uint32_t dataBytes, std::uint32_t rate = 22050) {
         std::string b = "RIFF....WAVEfmt ";
         auto put32 = [&b](std::uint32_t v) { for (int i = 0; i < 4; ++i) b += char((v >> (8 * i)) & 0xff); };
         auto put16 = [&b](std::uint16_t v) { b += char(v & 0xff); b += char(v >> 8); };
         const std::uint16_t frame = static_cast<std::uint16_t>(channels * bits / 8);
-        put32(18); put16(format); put16(channels); put32(22050); put32(22050 * frame); put16(frame); put16(bits);
+        put32(18); put16(format); put16(channels); put32(rate); put32(rate * frame); put16(frame); put16(bits);
         put16(0);
         if (fact) { b += "fact"; put32(4); put32(*fact); }
         b += "data";
@@ -222,12 +233,14 @@ TEST(ArtFileHeaders, FaultsAreNamed) {
     };
     const struct {
         std::string bytes;
-        const char* why;  // empty: 0.1 s
+        const char* why;  // the length when it is read
     } cases[] = {
-        {wav(7, 1, 8, 2205, 2205), ""},
-        {wav(7, 2, 8, 2205, 4410), "not 8-bit mu-law mono 22.05 kHz"},
-        {wav(7, 1, 16, 2205, 4410), "not 8-bit mu-law mono 22.05 kHz"},
-        {wav(1, 1, 16, 2205, 4410), "not 8-bit mu-law mono 22.05 kHz"},
+        {wav(7, 1, 8, 2205, 2205), "0.100 s at 22050 Hz"},
+        {wav(7, 1, 8, 800, 800, 8000), "0.100 s at 8000 Hz"},
+        {wav(7, 1, 8, 800, 800, 9000), "not 8-bit mu-law mono at 8, 11.025, 12, 16 or 22.05 kHz"},
+        {wav(7, 2, 8, 2205, 4410), "not 8-bit mu-law mono at 8, 11.025, 12, 16 or 22.05 kHz"},
+        {wav(7, 1, 16, 2205, 4410), "not 8-bit mu-law mono at 8, 11.025, 12, 16 or 22.05 kHz"},
+        {wav(1, 1, 16, 2205, 4410), "not 8-bit mu-law mono at 8, 11.025, 12, 16 or 22.05 kHz"},
         {wav(7, 1, 8, std::nullopt, 2205), "no fact chunk before the data"},
         {wav(7, 1, 8, 2000, 2205), "fact counts 2000 samples, data holds 2205"},
         {wav(7, 1, 8, 0, 0), "no samples"},
@@ -236,12 +249,12 @@ TEST(ArtFileHeaders, FaultsAreNamed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         std::string why;
-        std::optional<double> seconds = WavSeconds(c.bytes, why);
-        if (*c.why == '\0') {
-            ASSERT_TRUE(seconds) << why;
-            EXPECT_NEAR(*seconds, 0.1, 1e-9);
+        std::optional<std::string> length = WavLength(c.bytes, why);
+        if (std::string(c.why).ends_with(" Hz")) {
+            ASSERT_TRUE(length) << why;
+            EXPECT_EQ(*length, c.why);
         } else {
-            EXPECT_FALSE(seconds);
+            EXPECT_FALSE(length);
             EXPECT_EQ(why, c.why);
         }
     }

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/resources/ResourceStore.h"
+#include "levels/RangeCoder.h"
 #include "levels/TableName.h"
 
 namespace {
@@ -106,30 +109,50 @@ std::string Patched(std::string pack, std::size_t at, std::vector<uint8_t> bytes
     return pack;
 }
 
+// The pack of one compact file "a.txt" of one record whose coded stream is `stream`: magic 0-3,
+// version 4-5, count 6-9, path length 10-13, path 14-18, mode 19, records 20-23, check 24-27.
+// The first record of a pack is coded with fresh models, so fresh models write it here.
+std::string OneRecordPack(const std::string& stream) {
+    return Patched(levels::PackLevels({{"a.txt", kLevel}}).substr(0, 28), 20, {1, 0, 0, 0}) + stream;
+}
+
+std::string FirstRecordStream(uint32_t templateIndex, uint32_t zStep, int32_t xStep, uint32_t turn) {
+    levels::RangeEncoder out;
+    levels::BitTree<5>{}.Encode(out, templateIndex);
+    if (templateIndex < 20) {
+        levels::NumberModel{}.Encode(out, zStep);
+        levels::SignedModel{}.Encode(out, xStep);
+        levels::BitTree<5>{}.Encode(out, std::min(turn, 31u));  // 31 and above: the rest in six bits
+        if (turn >= 31) out.EncodeDirect(turn - 31, 6);
+    }
+    return out.Finish();
+}
+
 TEST(LevelPack, DamagedPacksAreRefusedWithAReason) {
-    // One compact file "a.txt": magic 0-3, version 4-5, count 6-9, path length 10-13, path
-    // 14-18, mode 19, records 20-23, then columns of two records each: template 24, x low 26,
-    // x high 28, z step low 30, z step high 32, turn 34.
     const std::string good = levels::PackLevels({{"a.txt", kLevel}});
-    ASSERT_EQ(good.size(), 36u);
+    ASSERT_GT(good.size(), 28u + 5u);
     struct Case {
         const char* what;
         std::string pack;
         const char* error;
     } cases[] = {
         {"wrong magic", Patched(good, 0, {'G', 'L', 'P', 'X'}), "not a level pack"},
-        {"a later version", Patched(good, 4, {2, 0}), "version 2"},
+        {"the first version", Patched(good, 4, {1, 0}), "level pack version 1, this build reads version 2"},
+        {"a later version", Patched(good, 4, {3, 0}), "level pack version 3"},
         {"an absurd file count", Patched(good, 6, {0xff, 0xff, 0xff, 0xff}), "file count 4294967295"},
         {"an absurd path length", Patched(good, 10, {0xff, 0xff, 0xff, 0x7f}), "the path of file 1 of 1"},
         {"an unknown mode", Patched(good, 19, {7}), "unknown mode 7"},
         {"an absurd record count", Patched(good, 20, {0xff, 0xff, 0xff, 0xff}), "4294967295 records"},
-        {"one record too many", Patched(good, 20, {3, 0, 0, 0}), "truncated"},
+        {"one record too many", Patched(good, 20, {3, 0, 0, 0}), "a.txt record 3"},
         {"an absurd byte count", Patched(Patched(good, 19, {0}), 20, {0xff, 0xff, 0xff, 0xff}), "truncated"},
-        {"a template index out of range", Patched(good, 24, {20}), "a.txt record 1: template index 20"},
-        {"x over five digits", Patched(good, 28, {0xff}), "a.txt record 1: x"},
-        {"z over five digits", Patched(good, 33, {0xff}), "a.txt record 2: z"},
-        {"a turn over four digits", Patched(good, 35, {67}), "a.txt record 2: turn 67"},
-        {"bytes after the last file", good + "x", "1 bytes after the end"},
+        {"a damaged check", Patched(good, 24, {static_cast<uint8_t>(good[24] ^ 1)}), "damaged"},
+        {"a template index out of range", OneRecordPack(FirstRecordStream(20, 0, 0, 0)),
+         "a.txt record 1: template index 20"},
+        {"x under zero", OneRecordPack(FirstRecordStream(0, 0, -171, 0)), "a.txt record 1: x -1"},
+        {"x over five digits", OneRecordPack(FirstRecordStream(0, 0, 9830, 0)), "a.txt record 1: x 10000"},
+        {"z over five digits", OneRecordPack(FirstRecordStream(0, 10000, 0, 0)), "a.txt record 1: z 10000"},
+        {"a turn over four digits", OneRecordPack(FirstRecordStream(0, 0, 0, 67)), "a.txt record 1: turn 67"},
+        {"bytes after the last file", good + "x", "1 bytes after the end of the coded records"},
         {"a path leaving the folder", levels::PackLevels({{"../a.txt", "x"}}), "not a plain relative path"},
         {"an absolute path", levels::PackLevels({{"/a.txt", "x"}}), "not a plain relative path"},
         {"an empty path", levels::PackLevels({{"", "x"}}), "not a plain relative path"},
@@ -157,6 +180,37 @@ TEST(LevelPack, TruncatedOrAlteredPacksNeverReadPastTheEnd) {
             std::optional<std::vector<PackedFile>> files = levels::UnpackLevels(Patched(good, at, {value}), error);
             EXPECT_EQ(files.has_value(), error.empty()) << "byte " << at << " set to " << int(value);
         }
+}
+
+// Random damage to the coded records of real levels: whatever the reader gives back is the files
+// as packed, or nothing with a reason (the check over the records catches a stream that still
+// decodes); a pack cut anywhere is refused.
+TEST(LevelPack, DamagedOrCutRecordsComeBackWholeOrNotAtAll) {
+    std::vector<PackedFile> files = ShippedLevels();
+    files.resize(8);
+    files.push_back({"LevelE/notes.txt", "hand-made\n"});
+    const std::string good = levels::PackLevels(files);
+    std::size_t stream = 4 + 2 + 4 + 4;  // magic, version, count, check
+    for (const PackedFile& f : files)
+        stream += 4 + f.path.size() + 1 + 4 + (levels::IsCompactLevel(f.bytes) ? 0 : f.bytes.size());
+    ASSERT_LT(stream, good.size());
+    std::mt19937 random(20261224);
+    for (int trial = 0; trial < 400; ++trial) {
+        std::string pack = good;
+        for (int i = 0; i <= trial % 3; ++i)
+            pack[stream + random() % (pack.size() - stream)] = static_cast<char>(random());
+        std::string error;
+        const std::optional<std::vector<PackedFile>> back = levels::UnpackLevels(pack, error);
+        if (back) {
+            EXPECT_EQ(error, "") << "trial " << trial;
+            ExpectSameFiles(*back, files);
+        } else {
+            EXPECT_NE(error, "") << "trial " << trial;
+        }
+        const std::size_t cut = random() % good.size();
+        EXPECT_FALSE(levels::UnpackLevels(good.substr(0, cut), error)) << "cut at " << cut;
+        EXPECT_NE(error, "") << "cut at " << cut;
+    }
 }
 
 }  // namespace

@@ -86,8 +86,8 @@ def write_readme(rows, assets):
         "`.wav` clip, `.json` material; a picture is the `.png`, else the `.jpg`). Pictures are",
         "8-bit PNG, either RGBA or palette (256 colours with alpha) as the size column says, drawn",
         "for a 1080x1920 portrait screen; the soft full-screen backdrops are opaque baseline JPEG,",
-        "stored smaller and stretched. Sounds are 8-bit mu-law mono",
-        "22.05 kHz WAV. Pictures carry no words except the",
+        "stored smaller and stretched. Sounds are 8-bit mu-law mono WAV, each at the lowest of 8,",
+        "11.025, 12, 16 and 22.05 kHz that keeps it whole. Pictures carry no words except the",
         "help pictures, the menu's Play buttons, the title and the dialog ribbons, so that both",
         "languages work.",
         "",
@@ -156,7 +156,7 @@ def main():
             print("sound", fname)
         size = "?"
         if os.path.exists(full):
-            size = "%.3f s" % sounds.wav_seconds(full)
+            size = "%.3f s at %d Hz" % sounds.wav_length(full)
         rows.append((path, fname, size, shows, used))
     for path, data, shows, used in materials():
         fname = path + ".json"

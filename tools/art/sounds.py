@@ -1,12 +1,19 @@
 """The game's sound clips, synthesised: soft bells, plucks and filtered noise, stored as 8-bit
-G.711 mu-law mono 22.05 kHz WAV (half of 16-bit PCM, which barely compresses in the download, at
-about 37 dB signal to noise). SOUNDS lists them with what they are and where they are played."""
+G.711 mu-law mono WAV (half of 16-bit PCM, which barely compresses in the download, at about 37
+dB signal to noise). Every clip is made at 22.05 kHz and stored at the lowest rate of STORE_RATES
+that loses nothing of it: a low, soft clip needs fewer samples than a bright one. SOUNDS lists
+them with what they are and where they are played."""
 
 import math
 import random
 import struct
+from fractions import Fraction
 
-RATE = 22050
+RATE = 22050  # the rate every clip is made at
+# The rates a clip may be stored at. A clip is kept at a rate when what it holds above 0.45 of it
+# (the filter's pass band ends there; above, it falls to the rate's half) is under LOST_DB.
+STORE_RATES = (8000, 11025, 12000, 16000, 22050)
+LOST_DB = -50.0
 
 SOUNDS = []  # (resource path, maker, what it sounds like, used in)
 
@@ -106,6 +113,86 @@ def finish(buf, peak=0.8, fade=0.01):
     return out
 
 
+def bessel_i0(x):
+    """The modified Bessel function I0, for the Kaiser window."""
+    total, term, k = 1.0, 1.0, 1
+    while term > 1e-12 * total:
+        term *= (x / (2 * k)) ** 2
+        total += term
+        k += 1
+    return total
+
+
+KAISER_BETA = 6.8  # about 70 dB down in the stop band
+STOP_DB = 70.0
+
+
+class LowPass:
+    """A Kaiser-windowed sinc that keeps what lies under 0.45 of `rate` and takes out what lies
+    over its half, read at any fraction of a sample between the made clip's samples."""
+
+    def __init__(self, rate):
+        self.cut = 0.475 * rate / RATE  # cycles per sample of the made clip, at the middle of the slope
+        width = 0.05 * rate / RATE
+        self.half = int(math.ceil((STOP_DB - 8) / (2.285 * 2 * math.pi * width) / 2))
+        self.kernels = {}
+
+    def kernel(self, frac):
+        """Taps for the samples at -half+1 .. half of a point `frac` (0 <= frac < 1) past one."""
+        key = frac
+        if key not in self.kernels:
+            taps, norm = [], bessel_i0(KAISER_BETA)
+            for n in range(-self.half + 1, self.half + 1):
+                t = n - frac
+                u = t / (self.half + 1)
+                w = bessel_i0(KAISER_BETA * math.sqrt(max(0.0, 1 - u * u))) / norm
+                arg = 2 * math.pi * self.cut * t
+                taps.append(w * (2 * self.cut if t == 0 else math.sin(arg) / (math.pi * t)))
+            self.kernels[key] = taps
+        return self.kernels[key]
+
+    def at(self, buf, whole, frac):
+        """The filtered clip at sample `whole` + `frac`; silence outside the clip."""
+        lo = whole - self.half + 1
+        taps = self.kernel(frac)
+        if lo >= 0 and lo + len(taps) <= len(buf):
+            return sum(map(float.__mul__, taps, buf[lo:lo + len(taps)]))
+        return sum(h * buf[lo + i] for i, h in enumerate(taps) if 0 <= lo + i < len(buf))
+
+
+def lost_db(buf, rate):
+    """How much of the clip's energy (dB) lies where storing it at `rate` would take it out."""
+    if rate >= RATE:
+        return -math.inf
+    lp = LowPass(rate)
+    total = sum(v * v for v in buf)
+    rest = sum((v - lp.at(buf, i, 0.0)) ** 2 for i, v in enumerate(buf))
+    return 10 * math.log10(max(rest, 1e-30) / max(total, 1e-30))
+
+
+def store_rate(buf):
+    """The lowest rate that keeps the clip whole."""
+    for rate in STORE_RATES:
+        if lost_db(buf, rate) < LOST_DB:
+            return rate
+    return RATE
+
+
+def resample(buf, rate):
+    """The clip at `rate`, low-passed first so nothing folds back under the new half-rate."""
+    if rate == RATE:
+        return list(buf)
+    lp = LowPass(rate)
+    step = Fraction(RATE, rate)
+    count = int(math.ceil(len(buf) / step))
+    out = []
+    for k in range(count):
+        pos = k * step
+        whole = pos.numerator // pos.denominator
+        out.append(lp.at(buf, whole, float(pos - whole)))
+    return out
+
+
 def pcm16(samples):
     """Floats in [-1, 1] as 16-bit sample values."""
     return [max(-32767, min(32767, int(round(v * 32767)))) for v in samples]
@@ -130,19 +217,24 @@ def riff_chunk(tag, body):
     return tag + struct.pack("<I", len(body)) + body + (b"\0" if len(body) % 2 else b"")
 
 
+MULAW_ZERO = mulaw_byte(0)
+
+
 def write_wav(path, samples):
-    """A mu-law WAV: fmt (format 7, one byte a sample, no extension), fact with the sample count,
-    which a format other than PCM must carry, then the data."""
-    pcm = pcm16(samples)
-    fmt = struct.pack("<HHIIHHH", 7, 1, RATE, RATE, 1, 8, 0)
-    body = (b"WAVE" + riff_chunk(b"fmt ", fmt) + riff_chunk(b"fact", struct.pack("<I", len(pcm)))
-            + riff_chunk(b"data", bytes(mulaw_byte(v) for v in pcm)))
+    """A mu-law WAV at the clip's store rate: fmt (format 7, one byte a sample, no extension),
+    fact with the sample count, which a format other than PCM must carry, then the data. Trailing
+    samples under the quantiser's first step are silence and left out."""
+    rate = store_rate(samples)
+    data = bytes(mulaw_byte(v) for v in pcm16(resample(samples, rate))).rstrip(bytes([MULAW_ZERO]))
+    fmt = struct.pack("<HHIIHHH", 7, 1, rate, rate, 1, 8, 0)
+    body = (b"WAVE" + riff_chunk(b"fmt ", fmt) + riff_chunk(b"fact", struct.pack("<I", len(data)))
+            + riff_chunk(b"data", data))
     with open(path, "wb") as f:
         f.write(b"RIFF" + struct.pack("<I", len(body)) + body)
 
 
-def wav_seconds(path):
-    """Length of a clip written by write_wav, from its fact chunk and rate."""
+def wav_length(path):
+    """Length in seconds and rate of a clip written by write_wav, from its fact chunk and fmt."""
     with open(path, "rb") as f:
         b = f.read()
     at, rate, frames = 12, 0, 0
@@ -153,7 +245,7 @@ def wav_seconds(path):
         elif tag == b"fact":
             frames = struct.unpack_from("<I", b, at + 8)[0]
         at += 8 + size + size % 2
-    return frames / rate
+    return frames / rate, rate
 
 
 # ---------------------------------------------------------------- the cues

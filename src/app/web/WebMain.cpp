@@ -110,7 +110,9 @@ void UnpackLevelFiles() {
         return;
     }
     std::string error;
+    EM_ASM(performance.mark('gleaner levels unpacking'););
     std::optional<std::vector<levels::PackedFile>> files = levels::UnpackLevels(*pack, error);
+    EM_ASM(performance.mark('gleaner levels unpacked'););
     if (!files) {
         std::fprintf(stderr, "gleaner: %s is broken, no level files: %s\n", kLevelPack, error.c_str());
         return;

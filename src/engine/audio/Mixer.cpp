@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -45,6 +47,50 @@ float Sample(const char* p, int bits, int format) {
         default: return static_cast<int32_t>(U32(p)) / 2147483648.0f;
     }
 }
+
+// A Kaiser-windowed sinc cut at half the sample rate, tabulated over its reach of kZeros zero
+// crossings either side; 60 dB down from 0.55 of the rate, flat to 0.45.
+class SincKernel {
+public:
+    static constexpr int kZeros = 20;
+    static const SincKernel& Get() {
+        static const SincKernel kernel;
+        return kernel;
+    }
+    /// The kernel at distance `t` (in samples, 0 and above) from its centre.
+    float At(double t) const {
+        const double x = t * kSteps;
+        const auto i = static_cast<std::size_t>(x);
+        if (i + 1 >= table_.size()) return 0.0f;
+        const float frac = static_cast<float>(x - static_cast<double>(i));
+        return table_[i] + (table_[i + 1] - table_[i]) * frac;
+    }
+
+private:
+    static constexpr int kSteps = 512;  // table points per sample
+    static constexpr double kBeta = 5.65;
+    static double BesselI0(double x) {
+        double sum = 1, term = 1;
+        for (int k = 1; term > 1e-12 * sum; ++k) {
+            term *= (x / (2 * k)) * (x / (2 * k));
+            sum += term;
+        }
+        return sum;
+    }
+    SincKernel() : table_(kZeros * kSteps + 2, 0.0f) {
+        const double pi = 3.14159265358979323846;
+        const double norm = BesselI0(kBeta);
+        for (std::size_t i = 0; i + 1 < table_.size(); ++i) {
+            const double t = static_cast<double>(i) / kSteps;
+            const double u = t / kZeros;
+            const double window = BesselI0(kBeta * std::sqrt(std::max(0.0, 1 - u * u))) / norm;
+            // Whole samples away it is exactly 0, so a frame that falls on an input frame is that frame.
+            const double sinc = i == 0 ? 1.0 : i % kSteps == 0 ? 0.0 : std::sin(pi * t) / (pi * t);
+            table_[i] = static_cast<float>(sinc * window);
+        }
+    }
+    std::vector<float> table_;
+};
 
 }  // namespace
 
@@ -108,13 +154,36 @@ Clip ConvertClip(const Clip& in, int rate, int channels) {
     const double step = static_cast<double>(in.rate) / rate;
     const std::size_t outFrames = static_cast<std::size_t>(std::floor((inFrames - 1) / step)) + 1;
     out.samples.resize(outFrames * channels);
+    if (in.rate == rate) {
+        for (std::size_t f = 0; f < inFrames; ++f)
+            for (int c = 0; c < channels; ++c) out.samples[f * channels + c] = frameValue(f, c);
+        return out;
+    }
+    // Band-limited interpolation: linear interpolation would leave images of every tone mirrored
+    // about the clip's rate, loud and plain to hear for a clip stored at 8 or 11 kHz.
+    const SincKernel& kernel = SincKernel::Get();
+    const double scale = std::min(1.0, 1.0 / step);  // going down, the cut follows the output's half-rate
+    const double reach = SincKernel::kZeros / scale;   // input frames on either side
+    std::vector<float> taps;
     for (std::size_t f = 0; f < outFrames; ++f) {
-        double pos = f * step;
-        std::size_t i = static_cast<std::size_t>(pos);
-        std::size_t j = std::min(i + 1, inFrames - 1);
-        float t = static_cast<float>(pos - static_cast<double>(i));
-        for (int c = 0; c < channels; ++c)
-            out.samples[f * channels + c] = frameValue(i, c) * (1 - t) + frameValue(j, c) * t;
+        const double pos = static_cast<double>(f) * step;
+        const auto first = static_cast<std::ptrdiff_t>(std::ceil(pos - reach));
+        const auto last = static_cast<std::ptrdiff_t>(std::floor(pos + reach));
+        taps.clear();
+        double sum = 0;
+        for (std::ptrdiff_t n = first; n <= last; ++n) {
+            const float w = kernel.At(std::abs(pos - static_cast<double>(n)) * scale);
+            taps.push_back(w);
+            sum += w;
+        }
+        const float norm = sum > 0 ? static_cast<float>(1.0 / sum) : 0.0f;  // a steady level stays the same
+        for (int c = 0; c < channels; ++c) {
+            float acc = 0;
+            for (std::ptrdiff_t n = first; n <= last; ++n)
+                if (n >= 0 && static_cast<std::size_t>(n) < inFrames)
+                    acc += taps[static_cast<std::size_t>(n - first)] * frameValue(static_cast<std::size_t>(n), c);
+            out.samples[f * channels + c] = acc * norm;
+        }
     }
     return out;
 }

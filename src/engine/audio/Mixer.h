@@ -22,7 +22,7 @@ struct Clip {
 /// Reads a RIFF WAV file (PCM 8, 16, 24 or 32 bits, 32-bit float or 8-bit G.711 mu-law; mono or
 /// stereo); none with `error` set when it cannot.
 std::optional<Clip> ParseWav(std::string_view bytes, std::string& error);
-/// The clip at another rate and channel count (linear resampling; stereo to mono averages).
+/// The clip at another rate and channel count (band-limited resampling; stereo to mono averages).
 Clip ConvertClip(const Clip& clip, int rate, int channels);
 
 /// Sums one-shot voices into a buffer of the output format; not thread-safe by itself.

@@ -93,7 +93,44 @@ TEST(Wav, ReadsPcmAndConvertsToTheOutputFormat) {
     ASSERT_EQ(mono.Frames(), 3u);  // 0, 0.5 and 1 input frames
     EXPECT_FLOAT_EQ(mono.samples[0], 0.0f);
     EXPECT_NEAR(mono.samples[2], 32767 / 65536.0f, 1e-6);
-    EXPECT_NEAR(mono.samples[1], 0.5f * mono.samples[2], 1e-6);
+    EXPECT_GT(mono.samples[1], 0.0f);  // between the two frames
+    EXPECT_LT(mono.samples[1], mono.samples[2]);
+}
+
+// Level in dB of the tone at `hz` in one channel of a clip (Hann-windowed single DFT bin).
+double ToneDb(const engine::Clip& clip, int channel, double hz) {
+    const double pi = 3.14159265358979323846;
+    const std::size_t n = clip.Frames();
+    double re = 0, im = 0, wsum = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double w = 0.5 - 0.5 * std::cos(2 * pi * static_cast<double>(i) / static_cast<double>(n - 1));
+        const double v = clip.samples[i * clip.channels + channel] * w;
+        re += v * std::cos(2 * pi * hz * static_cast<double>(i) / clip.rate);
+        im -= v * std::sin(2 * pi * hz * static_cast<double>(i) / clip.rate);
+        wsum += w;
+    }
+    return 20 * std::log10(2 * std::hypot(re, im) / wsum + 1e-12);
+}
+
+TEST(Wav, AClipStoredAtALowRatePlaysAtItsPitchAndLengthWithoutImages) {
+    // 0.2 s of a 1 kHz tone at 11.025 kHz; linear interpolation leaves its images at 10.025 and
+    // 12.025 kHz only about 20 dB down, which is heard as a harsh whistle.
+    const double pi = 3.14159265358979323846;
+    engine::Clip tone;
+    tone.rate = 11025;
+    for (int i = 0; i < 2205; ++i) tone.samples.push_back(0.5f * static_cast<float>(std::sin(2 * pi * 1000 * i / 11025.0)));
+    for (int rate : {44100, 48000}) {
+        SCOPED_TRACE(rate);
+        const engine::Clip out = engine::ConvertClip(tone, rate, 2);
+        EXPECT_NEAR(static_cast<double>(out.Frames()) / rate, 0.2, 1.0 / 11025);
+        int crossings = 0;  // over the middle 0.1 s: 200 for 1 kHz
+        for (std::size_t f = out.Frames() / 4; f + 1 < out.Frames() / 4 + rate / 10; ++f)
+            crossings += (out.samples[f * 2] < 0) != (out.samples[f * 2 + 2] < 0);
+        EXPECT_NEAR(crossings, 200, 1);
+        EXPECT_NEAR(ToneDb(out, 1, 1000), 20 * std::log10(0.5), 0.1);
+        EXPECT_LT(ToneDb(out, 0, 10025), ToneDb(out, 0, 1000) - 50);
+        EXPECT_LT(ToneDb(out, 0, 12025), ToneDb(out, 0, 1000) - 50);
+    }
 }
 
 TEST(Wav, RefusesWhatItCannotPlay) {
