@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -161,6 +162,79 @@ private:
     bool kinematic_ = false;
 };
 
+// Bullet finds the pairs of a proxy that leaves by walking every pair twice (to free their
+// algorithms, then to remove them), and a body that falls asleep leaves and comes back frozen,
+// tens of them a step while a board lands. This cache keeps each proxy's partners, finds those
+// pairs by their hash and frees and removes them in the order Bullet's walks would.
+class LeanPairCache : public btHashedOverlappingPairCache {
+public:
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+        const int before = getNumOverlappingPairs();
+        btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
+        if (getNumOverlappingPairs() != before) {
+            partners_[a].push_back(b);
+            partners_[b].push_back(a);
+        }
+        return pair;
+    }
+
+    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher* dispatcher) override {
+        const int before = getNumOverlappingPairs();
+        void* info = btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
+        if (getNumOverlappingPairs() != before) {
+            Drop(a, b);
+            Drop(b, a);
+        }
+        return info;
+    }
+
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        btBroadphasePairArray& pairs = getOverlappingPairArray();
+        for (int i : PlacesOf(proxy)) cleanOverlappingPair(pairs[i], dispatcher);
+    }
+
+    // Bullet's walk goes forward through the array; a removed pair's place takes the last pair,
+    // which is looked at next.
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        std::vector<int> places = PlacesOf(proxy);
+        btBroadphasePairArray& pairs = getOverlappingPairArray();
+        std::size_t next = 0;
+        while (next < places.size()) {
+            const int at = places[next], last = pairs.size() - 1;
+            removeOverlappingPair(pairs[at].m_pProxy0, pairs[at].m_pProxy1, dispatcher);
+            if (at != last && places.size() - 1 > next && places.back() == last) places.pop_back();
+            else ++next;
+        }
+        partners_.erase(proxy);
+    }
+
+private:
+    /// Places in the pair array of the proxy's pairs, in the array's order.
+    std::vector<int> PlacesOf(btBroadphaseProxy* proxy) {
+        std::vector<int> places;
+        auto it = partners_.find(proxy);
+        if (it == partners_.end()) return places;
+        btBroadphasePairArray& pairs = getOverlappingPairArray();
+        for (btBroadphaseProxy* other : it->second)
+            if (btBroadphasePair* pair = findPair(proxy, other)) places.push_back(static_cast<int>(pair - &pairs[0]));
+        std::sort(places.begin(), places.end());
+        return places;
+    }
+
+    void Drop(btBroadphaseProxy* from, btBroadphaseProxy* other) {
+        auto it = partners_.find(from);
+        if (it == partners_.end()) return;
+        std::vector<btBroadphaseProxy*>& list = it->second;
+        auto at = std::find(list.begin(), list.end(), other);
+        if (at != list.end()) {
+            *at = list.back();
+            list.pop_back();
+        }
+    }
+
+    std::unordered_map<btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners_;
+};
+
 // Bullet walks every collision object twice a step to number the moving ones for the union find,
 // and frozen pieces make most of the objects of a board at rest. The moving ones, in the object
 // array's order (which gives the numbers), are looked for again only after the array or a
@@ -168,6 +242,24 @@ private:
 class LeanIslands : public btSimulationIslandManager {
 public:
     void Changed() { stale_ = true; }
+    bool Fresh() const { return !stale_; }
+
+    /// The moving body at `at` has left the object array and come back at its end, static:
+    /// the object that was last took its place. The list and the body's marks become what a
+    /// full walk would make of them.
+    void Stopped(btCollisionObject* body, int at, int last) {
+        auto it = std::lower_bound(movers_.begin(), movers_.end(), at);
+        if (it == movers_.end() || *it != at) return;  // not listed: stays stale
+        movers_.erase(it);
+        if (at != last && !movers_.empty() && movers_.back() == last) {
+            movers_.pop_back();
+            movers_.insert(std::lower_bound(movers_.begin(), movers_.end(), at), at);
+        }
+        body->setIslandTag(-1);
+        body->setCompanionId(-2);
+        body->setHitFraction(1);
+        stale_ = false;
+    }
 
     void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
         if (stale_) {
@@ -225,6 +317,18 @@ public:
 
     /// A collider's motion type changed in place (static, kinematic, moving).
     void MotionTypeChanged() { islands_->Changed(); }
+
+    /// Takes a moving body out and puts it back fixed (mass 0) with `group` and `mask`, as
+    /// removeRigidBody and addRigidBody do, keeping the island numbering's list of moving objects.
+    void Fix(btRigidBody* b, int group, int mask) {
+        const bool fresh = islands_->Fresh();
+        const int at = b->getWorldArrayIndex(), last = m_collisionObjects.size() - 1;
+        removeRigidBody(b);
+        b->setMassProps(0, btVector3(0, 0, 0));
+        addRigidBody(b, group, mask);
+        if (fresh && at >= 0 && m_collisionObjects.size() == last + 1 && m_collisionObjects[last] == b)
+            islands_->Stopped(b, at, last);
+    }
 
     void addCollisionObject(btCollisionObject* o, int group, int mask) override {
         islands_->Changed();

@@ -116,7 +116,8 @@ void PhysicsWorld::MakeWorld() {
     auto dispatcher = std::make_unique<LeanDispatcher>(config_.get());
     dispatcher->crew = crew_.get();
     dispatcher_ = std::move(dispatcher);
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    pairs_ = std::make_unique<LeanPairCache>();
+    broadphase_ = std::make_unique<btDbvtBroadphase>(pairs_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     auto world = std::make_unique<LeanWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world->crew = crew_.get();
@@ -273,10 +274,8 @@ int PhysicsWorld::MaskOf(const PhysicsProxy& p) {
 
 void PhysicsWorld::Freeze(PhysicsProxy& p) {
     btRigidBody& r = *p.rigid;
-    dynamics_->removeRigidBody(&r);
     p.frozen = true;
-    r.setMassProps(0, btVector3(0, 0, 0));
-    AddToWorld(p);
+    static_cast<LeanWorld&>(*dynamics_).Fix(&r, kFrozenFilter, MaskOf(p));
     r.forceActivationState(ISLAND_SLEEPING);
 }
 
@@ -635,6 +634,7 @@ void PhysicsWorld::SceneLoaded(const nlohmann::json&) {
     dead_.clear();
     solver_.reset();
     broadphase_.reset();
+    pairs_.reset();
     dispatcher_.reset();
     MakeWorld();
     pending_.insert(pending_.begin(), kept.begin(), kept.end());

@@ -19,6 +19,7 @@ class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionShape;
 class btConstraintSolver;
+class btOverlappingPairCache;
 class btDiscreteDynamicsWorld;
 class btPersistentManifold;
 class btRigidBody;
@@ -130,6 +131,7 @@ private:
     std::unique_ptr<StepCrew> crew_;  // made before the world that uses it, gone after
     std::unique_ptr<btCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btOverlappingPairCache> pairs_;  // the broadphase's, made before it and gone after
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
