@@ -431,21 +431,37 @@ public:
     // A body counts toward sleep while it moves slower than Bullet's thresholds (0.8 units and
     // 1 radian a second) for half a second; one that is still (velocity and the step's actual
     // move, penetration being pushed out included, under a twentieth of that) gets there five
-    // times sooner: pieces that have landed stop costing a step within 0.1 s.
+    // times sooner: pieces that have landed stop costing a step within 0.1 s. A body's state
+    // depends on that body alone, so the list is worked through in shared pieces.
     void updateActivationState(btScalar timeStep) override {
+        ForBodies([&](int begin, int end) {
+            for (int i = begin; i < end; ++i) UpdateActivation(*m_nonStaticRigidBodies[i], timeStep);
+        });
+    }
+
+    static void UpdateActivation(btRigidBody& b, btScalar timeStep) {
         const btScalar still = kStill * kStill, moved = still * timeStep * timeStep;
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* b = m_nonStaticRigidBodies[i];
-            auto* p = static_cast<PhysicsProxy*>(b->getUserPointer());
-            if (!p || b->isStaticOrKinematicObject() || b->getActivationState() != ACTIVE_TAG) continue;
-            const btVector3& at = b->getWorldTransform().getOrigin();
+        auto* p = static_cast<PhysicsProxy*>(b.getUserPointer());
+        if (p && !b.isStaticOrKinematicObject() && b.getActivationState() == ACTIVE_TAG) {
+            const btVector3& at = b.getWorldTransform().getOrigin();
             btVector3 step = at - btVector3(p->lastOrigin.x, p->lastOrigin.y, p->lastOrigin.z);
             p->lastOrigin = {at.x(), at.y(), at.z()};
-            if (step.length2() < moved && b->getLinearVelocity().length2() < still &&
-                b->getAngularVelocity().length2() < still)
-                b->setDeactivationTime(b->getDeactivationTime() + 4 * timeStep);
+            if (step.length2() < moved && b.getLinearVelocity().length2() < still && b.getAngularVelocity().length2() < still)
+                b.setDeactivationTime(b.getDeactivationTime() + 4 * timeStep);
         }
-        btDiscreteDynamicsWorld::updateActivationState(timeStep);
+        // Then as btDiscreteDynamicsWorld::updateActivationState does for each body.
+        b.updateDeactivation(timeStep);
+        if (!b.wantsSleeping()) {
+            if (b.getActivationState() != DISABLE_DEACTIVATION) b.setActivationState(ACTIVE_TAG);
+        } else if (b.isStaticOrKinematicObject()) {
+            b.setActivationState(ISLAND_SLEEPING);
+        } else {
+            if (b.getActivationState() == ACTIVE_TAG) b.setActivationState(WANTS_DEACTIVATION);
+            if (b.getActivationState() == ISLAND_SLEEPING) {
+                b.setAngularVelocity(btVector3(0, 0, 0));
+                b.setLinearVelocity(btVector3(0, 0, 0));
+            }
+        }
     }
 
     // The bounds are worked out in shared pieces (as updateSingleAabb does), then handed to the

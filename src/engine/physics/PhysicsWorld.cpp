@@ -484,18 +484,25 @@ void PhysicsWorld::FreezeSleeping() {
 
 void PhysicsWorld::WriteBack() {
     // Bullet's moving list holds no frozen body, so a board at rest is not walked here either.
+    // The poses are worked out in shared pieces; the objects are told one after the other.
     const auto& moving = dynamics_->getNonStaticRigidBodies();
-    for (int i = 0; i < moving.size(); ++i) {
-        auto* proxy = static_cast<PhysicsProxy*>(moving[i]->getUserPointer());
-        if (!proxy) continue;
-        PhysicsProxy& p = *proxy;
-        if (!p.body || p.body->isKinematic || !p.rigid->isActive()) continue;
-        const btTransform& t = p.rigid->getWorldTransform();
-        platform::Quat q = Quat(t.getRotation());
-        platform::Vec3 pos = Vec(t.getOrigin()) - q * p.offset;
-        writingBack_ = p.collider;
-        p.object->SetRotation(q);
-        p.object->SetPosition(pos);
+    poses_.resize(static_cast<std::size_t>(moving.size()));
+    static_cast<LeanWorld&>(*dynamics_).ForBodies([&](int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+            auto* p = static_cast<PhysicsProxy*>(moving[i]->getUserPointer());
+            Pose& pose = poses_[static_cast<std::size_t>(i)];
+            pose.proxy = p && p->body && !p->body->isKinematic && p->rigid->isActive() ? p : nullptr;
+            if (!pose.proxy) continue;
+            const btTransform& t = p->rigid->getWorldTransform();
+            pose.rotation = Quat(t.getRotation());
+            pose.position = Vec(t.getOrigin()) - pose.rotation * p->offset;
+        }
+    });
+    for (const Pose& pose : poses_) {
+        if (!pose.proxy) continue;
+        writingBack_ = pose.proxy->collider;
+        pose.proxy->object->SetRotation(pose.rotation);
+        pose.proxy->object->SetPosition(pose.position);
         writingBack_ = nullptr;
     }
 }

@@ -105,6 +105,11 @@ private:
         bool started;
         bool valid;
     };
+    struct Pose {
+        PhysicsProxy* proxy;  // nullptr: nothing to write back
+        platform::Quat rotation;
+        platform::Vec3 position;
+    };
     using PairKey = std::pair<uint64_t, uint64_t>;
     struct Overlap {
         PhysicsProxy* a;
@@ -145,6 +150,7 @@ private:
     std::vector<PhysicsProxy*> thawing_;  // thawed, back into their group at the next sync
     std::vector<PhysicsProxy*> leaving_;  // removed, their bodies still in Bullet until Leave
     std::vector<Event> events_;
+    std::vector<Pose> poses_;  // the write-back's, kept for its room
     std::map<PairKey, Overlap> overlaps_;
     std::unordered_map<btPersistentManifold*, std::size_t> lastStart_;
     platform::Collider* writingBack_ = nullptr;
