@@ -320,10 +320,16 @@ public:
 
     /// Takes a moving body out and puts it back fixed (mass 0) with `group` and `mask`, as
     /// removeRigidBody and addRigidBody do, keeping the island numbering's list of moving objects.
-    void Fix(btRigidBody* b, int group, int mask) {
+    /// `place` is the body's place in the moving list, if known: Bullet looks for it.
+    void Fix(btRigidBody* b, int group, int mask, int place = -1) {
         const bool fresh = islands_->Fresh();
         const int at = b->getWorldArrayIndex(), last = m_collisionObjects.size() - 1;
-        removeRigidBody(b);
+        if (place < 0 || place >= m_nonStaticRigidBodies.size() || m_nonStaticRigidBodies[place] != b)
+            place = m_nonStaticRigidBodies.findLinearSearch(b);
+        // As btDiscreteDynamicsWorld::removeRigidBody.
+        islands_->Changed();
+        m_nonStaticRigidBodies.removeAtIndex(place);
+        btCollisionWorld::removeCollisionObject(b);
         b->setMassProps(0, btVector3(0, 0, 0));
         addRigidBody(b, group, mask);
         if (fresh && at >= 0 && m_collisionObjects.size() == last + 1 && m_collisionObjects[last] == b)

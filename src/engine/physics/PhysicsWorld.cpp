@@ -272,10 +272,10 @@ int PhysicsWorld::MaskOf(const PhysicsProxy& p) {
     return p.collider && p.collider->isTrigger ? kAll ^ kStatic : kAll ^ kStatic ^ kFrozenFilter;
 }
 
-void PhysicsWorld::Freeze(PhysicsProxy& p) {
+void PhysicsWorld::Freeze(PhysicsProxy& p, int place) {
     btRigidBody& r = *p.rigid;
     p.frozen = true;
-    static_cast<LeanWorld&>(*dynamics_).Fix(&r, kFrozenFilter, MaskOf(p));
+    static_cast<LeanWorld&>(*dynamics_).Fix(&r, kFrozenFilter, MaskOf(p), place);
     r.forceActivationState(ISLAND_SLEEPING);
 }
 
@@ -474,12 +474,21 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::FreezeSleeping() {
     const auto& moving = dynamics_->getNonStaticRigidBodies();
     std::vector<PhysicsProxy*> asleep;
+    std::unordered_map<const btCollisionObject*, int> places;  // in the moving list, kept as bodies leave it
     for (int i = 0; i < moving.size(); ++i) {
         auto* p = static_cast<PhysicsProxy*>(moving[i]->getUserPointer());
-        if (moving[i]->getActivationState() == ISLAND_SLEEPING && p && p->body && !p->body->isKinematic)
+        if (moving[i]->getActivationState() == ISLAND_SLEEPING && p && p->body && !p->body->isKinematic) {
             asleep.push_back(p);
+            places[moving[i]] = i;
+        }
     }
-    for (auto* p : asleep) Freeze(*p);
+    for (auto* p : asleep) {
+        const int place = places[p->rigid.get()];
+        Freeze(*p, place);
+        // The body that was last in the list took the place of the one that left.
+        if (place < moving.size())
+            if (auto it = places.find(moving[place]); it != places.end()) it->second = place;
+    }
 }
 
 void PhysicsWorld::WriteBack() {

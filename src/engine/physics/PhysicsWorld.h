@@ -124,7 +124,8 @@ private:
     void ApplyMotionType(PhysicsProxy& p);
     void AddToWorld(PhysicsProxy& p);
     static int MaskOf(const PhysicsProxy& p);
-    void Freeze(PhysicsProxy& p);
+    /// `place`: the body's place in Bullet's moving list, -1 when not known.
+    void Freeze(PhysicsProxy& p, int place = -1);
     void FreezeSleeping();
     void Regroup();
     void WriteBack();
