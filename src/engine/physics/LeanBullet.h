@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -172,8 +171,8 @@ public:
         const int before = getNumOverlappingPairs();
         btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
         if (getNumOverlappingPairs() != before) {
-            partners_[a].push_back(b);
-            partners_[b].push_back(a);
+            PartnersOf(a).push_back(b);
+            PartnersOf(b).push_back(a);
         }
         return pair;
     }
@@ -196,7 +195,7 @@ public:
     // Bullet's walk goes forward through the array; a removed pair's place takes the last pair,
     // which is looked at next.
     void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
-        std::vector<int> places = PlacesOf(proxy);
+        std::vector<int>& places = PlacesOf(proxy);
         btBroadphasePairArray& pairs = getOverlappingPairArray();
         std::size_t next = 0;
         while (next < places.size()) {
@@ -205,26 +204,28 @@ public:
             if (at != last && places.size() - 1 > next && places.back() == last) places.pop_back();
             else ++next;
         }
-        partners_.erase(proxy);
+        std::vector<btBroadphaseProxy*>().swap(PartnersOf(proxy));  // its uid is never given again
     }
 
 private:
+    std::vector<btBroadphaseProxy*>& PartnersOf(const btBroadphaseProxy* proxy) {
+        const auto uid = static_cast<std::size_t>(proxy->getUid());
+        if (uid >= partners_.size()) partners_.resize(uid + 1);
+        return partners_[uid];
+    }
+
     /// Places in the pair array of the proxy's pairs, in the array's order.
-    std::vector<int> PlacesOf(btBroadphaseProxy* proxy) {
-        std::vector<int> places;
-        auto it = partners_.find(proxy);
-        if (it == partners_.end()) return places;
+    std::vector<int>& PlacesOf(btBroadphaseProxy* proxy) {
+        places_.clear();
         btBroadphasePairArray& pairs = getOverlappingPairArray();
-        for (btBroadphaseProxy* other : it->second)
-            if (btBroadphasePair* pair = findPair(proxy, other)) places.push_back(static_cast<int>(pair - &pairs[0]));
-        std::sort(places.begin(), places.end());
-        return places;
+        for (btBroadphaseProxy* other : PartnersOf(proxy))
+            if (btBroadphasePair* pair = findPair(proxy, other)) places_.push_back(static_cast<int>(pair - &pairs[0]));
+        std::sort(places_.begin(), places_.end());
+        return places_;
     }
 
     void Drop(btBroadphaseProxy* from, btBroadphaseProxy* other) {
-        auto it = partners_.find(from);
-        if (it == partners_.end()) return;
-        std::vector<btBroadphaseProxy*>& list = it->second;
+        std::vector<btBroadphaseProxy*>& list = PartnersOf(from);
         auto at = std::find(list.begin(), list.end(), other);
         if (at != list.end()) {
             *at = list.back();
@@ -232,7 +233,8 @@ private:
         }
     }
 
-    std::unordered_map<btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners_;
+    std::vector<std::vector<btBroadphaseProxy*>> partners_;  // by the proxy's uid, unique in its broadphase
+    std::vector<int> places_;
 };
 
 // Bullet walks every collision object twice a step to number the moving ones for the union find,
