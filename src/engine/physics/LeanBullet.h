@@ -30,6 +30,12 @@ bool NoteContact(btPersistentManifold* m, bool started);
 
 constexpr float kStill = 0.04f;  // units (and radians) a second
 
+/// Asks for `lines` cache lines from `p` on: what the helpers wrote last sits in their caches,
+/// and a walk on the stepping thread waits far less when it asks a few bodies ahead.
+inline void Prefetch(const void* p, int lines) {
+    for (int i = 0; i < lines; ++i) __builtin_prefetch(static_cast<const char*>(p) + 64 * i);
+}
+
 // Collision tests between pairs of boxes, shared out by the crew. Box against box makes its
 // manifold when its algorithm is made, so the algorithms are made first, one pair after the
 // other as Bullet makes them, and the manifolds come in the same order; then every pair is
@@ -501,7 +507,10 @@ public:
                 }
             }
         });
+        constexpr int kAhead = 8;
         for (int i = 0; i < n; ++i) {
+            if (i + 2 * kAhead < n) Prefetch(m_nonStaticRigidBodies[i + 2 * kAhead], 5);
+            if (i + kAhead < n) Prefetch(m_nonStaticRigidBodies[i + kAhead]->getBroadphaseHandle(), 2);
             btRigidBody* b = m_nonStaticRigidBodies[i];
             if (!b->isActive()) continue;
             const btVector3& lo = bounds_[2 * i];

@@ -476,11 +476,17 @@ void PhysicsWorld::FreezeSleeping() {
     std::vector<PhysicsProxy*> asleep;
     std::unordered_map<const btCollisionObject*, int> places;  // in the moving list, kept as bodies leave it
     for (int i = 0; i < moving.size(); ++i) {
+        if (i + 16 < moving.size()) Prefetch(moving[i + 16], 5);
         auto* p = static_cast<PhysicsProxy*>(moving[i]->getUserPointer());
         if (moving[i]->getActivationState() == ISLAND_SLEEPING && p && p->body && !p->body->isKinematic) {
             asleep.push_back(p);
             places[moving[i]] = i;
         }
+    }
+    // Freezing touches each sleeper whole, and its broadphase proxy.
+    for (auto* p : asleep) {
+        Prefetch(p->rigid.get(), static_cast<int>(sizeof(btRigidBody) / 64));
+        Prefetch(p->rigid->getBroadphaseHandle(), 2);
     }
     for (auto* p : asleep) {
         const int place = places[p->rigid.get()];
