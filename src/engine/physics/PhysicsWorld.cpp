@@ -1,6 +1,5 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <cmath>
 
 #include "engine/app/Engine.h"
+#include "engine/physics/LeanBullet.h"
 #include "engine/physics/StepCrew.h"
 #include "platform/log.h"
 
@@ -15,21 +15,11 @@ namespace engine {
 namespace {
 PhysicsWorld* gRecording = nullptr;  // the world whose step is running; Bullet's callbacks are global
 
-// Contacts that begin and end while the crew shares the collision tests: kept in the order they
-// came, per piece of pairs, and told in the order of the pairs afterwards.
-struct ContactNote {
-    btPersistentManifold* manifold;
-    bool started;
-};
-thread_local std::vector<ContactNote>* tNotes = nullptr;
-
 void OnContactStarted(btPersistentManifold* const& m) {
-    if (tNotes) tNotes->push_back({m, true});
-    else if (gRecording) gRecording->ContactStarted(m);
+    if (!NoteContact(m, true) && gRecording) gRecording->ContactStarted(m);
 }
 void OnContactEnded(btPersistentManifold* const& m) {
-    if (tNotes) tNotes->push_back({m, false});
-    else if (gRecording) gRecording->ContactEnded(m);
+    if (!NoteContact(m, false) && gRecording) gRecording->ContactEnded(m);
 }
 
 const bool gRegistered = RegisterService(100, [](Engine&) { return std::make_unique<PhysicsWorld>(); });
@@ -91,415 +81,7 @@ bool IsTrigger(const btCollisionObject* o) { return !o->hasContactResponse(); }
 constexpr int kFrozenFilter = 64;  // the first group Bullet leaves free
 constexpr int kAll = btBroadphaseProxy::AllFilter;
 constexpr int kStatic = btBroadphaseProxy::StaticFilter;
-constexpr float kStill = 0.04f;  // units (and radians) a second
 
-// Collision tests between pairs of boxes, shared out by the crew. Box against box makes its
-// manifold when its algorithm is made, so the algorithms are made first, one pair after the
-// other as Bullet makes them, and the manifolds come in the same order; then every pair is
-// tested on its own. A step with any other pair of shapes is tested as Bullet tests it.
-class LeanDispatcher : public btCollisionDispatcher {
-public:
-    using btCollisionDispatcher::btCollisionDispatcher;
-
-    StepCrew* crew = nullptr;
-    static constexpr int kSharePairs = 128;
-    static constexpr int kPairsAPiece = 32;
-
-    void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info, btDispatcher* d) override {
-        btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
-        const int n = pairs.size();
-        if (!crew || n < kSharePairs || info.m_deterministicOverlappingPairs || getNearCallback() != defaultNearCallback ||
-            info.m_dispatchFunc != btDispatcherInfo::DISPATCH_DISCRETE || !AllBoxes(pairs)) {
-            btCollisionDispatcher::dispatchAllCollisionPairs(cache, info, d);
-            return;
-        }
-        for (int i = 0; i < n; ++i) {
-            btBroadphasePair& pair = pairs[i];
-            if (pair.m_algorithm || !needsCollision(Object(pair.m_pProxy0), Object(pair.m_pProxy1))) continue;
-            btCollisionObject* a = Object(pair.m_pProxy0);
-            btCollisionObject* b = Object(pair.m_pProxy1);
-            btCollisionObjectWrapper wa(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
-            btCollisionObjectWrapper wb(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
-            pair.m_algorithm = findAlgorithm(&wa, &wb, nullptr, BT_CONTACT_POINT_ALGORITHMS);
-        }
-        const std::size_t pieces = static_cast<std::size_t>((n + kPairsAPiece - 1) / kPairsAPiece);
-        if (notes_.size() < pieces) notes_.resize(pieces);
-        crew->Run(pieces, [&](std::size_t piece, std::size_t) {
-            std::vector<ContactNote>& notes = notes_[piece];
-            notes.clear();
-            tNotes = &notes;
-            const int begin = static_cast<int>(piece) * kPairsAPiece, end = std::min(n, begin + kPairsAPiece);
-            for (int i = begin; i < end; ++i) {
-                btBroadphasePair& pair = pairs[i];
-                btCollisionObject* a = Object(pair.m_pProxy0);
-                btCollisionObject* b = Object(pair.m_pProxy1);
-                if (!pair.m_algorithm || !needsCollision(a, b)) continue;
-                btCollisionObjectWrapper wa(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
-                btCollisionObjectWrapper wb(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
-                btManifoldResult result(&wa, &wb);
-                pair.m_algorithm->processCollision(&wa, &wb, info, &result);
-            }
-            tNotes = nullptr;
-        }, false);
-        for (std::size_t piece = 0; piece < pieces; ++piece)
-            for (const ContactNote& note : notes_[piece]) {
-                if (note.started) OnContactStarted(note.manifold);
-                else OnContactEnded(note.manifold);
-            }
-    }
-
-private:
-    static btCollisionObject* Object(btBroadphaseProxy* p) { return static_cast<btCollisionObject*>(p->m_clientObject); }
-    static bool AllBoxes(const btBroadphasePairArray& pairs) {
-        for (int i = 0; i < pairs.size(); ++i)
-            if (Object(pairs[i].m_pProxy0)->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE ||
-                Object(pairs[i].m_pProxy1)->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE)
-                return false;
-        return true;
-    }
-
-    std::vector<std::vector<ContactNote>> notes_;
-};
-
-// Gathers a step's islands, each one's bodies and manifolds after the last one's, and cuts them
-// into batches of whole islands: small ones to share out, or Bullet's own. A kinematic body
-// keeps the inverse inertia it had as a dynamic one, so the solver turns it a little and the
-// islands it touches meet through it within a batch: there only Bullet's batches give Bullet's results.
-class IslandBatcher : public btSimulationIslandManager::IslandCallback {
-public:
-    struct Batch {
-        int bodies, bodyCount, manifolds, manifoldCount;
-    };
-    static constexpr int kBatchWeight = 64;  // a body counts 1, a contact manifold 4
-
-    void Start() {
-        bodies_.clear();
-        manifolds_.clear();
-        islands_.clear();
-        kinematic_ = false;
-    }
-
-    void processIsland(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
-                       int) override {
-        islands_.push_back({static_cast<int>(bodies_.size()), numBodies, static_cast<int>(manifolds_.size()), numManifolds});
-        bodies_.insert(bodies_.end(), bodies, bodies + numBodies);
-        manifolds_.insert(manifolds_.end(), manifolds, manifolds + numManifolds);
-        for (int i = 0; i < numManifolds && !kinematic_; ++i)
-            kinematic_ = manifolds[i]->getBody0()->isKinematicObject() || manifolds[i]->getBody1()->isKinematicObject();
-    }
-
-    bool Kinematic() const { return kinematic_; }
-    std::size_t Weight() const { return bodies_.size() + 4 * manifolds_.size(); }
-
-    /// Cuts the islands into batches: Bullet's (islands joined until their manifolds pass
-    /// `bulletBatch`), or small ones of about kBatchWeight.
-    const std::vector<Batch>& Cut(bool likeBullet, int bulletBatch) {
-        batches_.clear();
-        Batch open{0, 0, 0, 0};
-        for (const Batch& island : islands_) {
-            open.bodyCount += island.bodyCount;
-            open.manifoldCount += island.manifoldCount;
-            const bool full = likeBullet ? (bulletBatch <= 1 || open.manifoldCount > bulletBatch)
-                                         : open.bodyCount + 4 * open.manifoldCount >= kBatchWeight;
-            if (full) {
-                batches_.push_back(open);
-                open = {open.bodies + open.bodyCount, 0, open.manifolds + open.manifoldCount, 0};
-            }
-        }
-        if (open.bodyCount + open.manifoldCount > 0) batches_.push_back(open);
-        return batches_;
-    }
-
-    void Solve(btSequentialImpulseConstraintSolver& solver, const Batch& b, const btContactSolverInfo& info) {
-        solver.solveGroup(b.bodyCount ? &bodies_[static_cast<std::size_t>(b.bodies)] : nullptr, b.bodyCount,
-                          b.manifoldCount ? &manifolds_[static_cast<std::size_t>(b.manifolds)] : nullptr,
-                          b.manifoldCount, nullptr, 0, info, nullptr, nullptr);
-    }
-
-private:
-    std::vector<btCollisionObject*> bodies_;
-    std::vector<btPersistentManifold*> manifolds_;
-    std::vector<Batch> islands_;
-    std::vector<Batch> batches_;
-    bool kinematic_ = false;
-};
-
-// Bullet walks every collision object twice a step to number the moving ones for the union find,
-// and frozen pieces make most of the objects of a board at rest. The moving ones, in the object
-// array's order (which gives the numbers), are looked for again only after the array or a
-// motion type changed; objects at rest keep the marks the last full walk gave them.
-class LeanIslands : public btSimulationIslandManager {
-public:
-    void Changed() { stale_ = true; }
-
-    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
-        if (stale_) {
-            btSimulationIslandManager::updateActivationState(world, dispatcher);
-            return;
-        }
-        btCollisionObjectArray& all = world->getCollisionObjectArray();
-        int index = 0;
-        for (int i : movers_) {
-            all[i]->setIslandTag(index++);
-            all[i]->setCompanionId(-1);
-            all[i]->setHitFraction(1);
-        }
-        initUnionFind(index);
-        findUnions(dispatcher, world);
-    }
-
-    void storeIslandActivationState(btCollisionWorld* world) override {
-        btCollisionObjectArray& all = world->getCollisionObjectArray();
-        if (stale_) {
-            btSimulationIslandManager::storeIslandActivationState(world);
-            movers_.clear();
-            for (int i = 0; i < all.size(); ++i)
-                if (!all[i]->isStaticOrKinematicObject()) movers_.push_back(i);
-            stale_ = false;
-            return;
-        }
-        int index = 0;
-        for (int i : movers_) {
-            all[i]->setIslandTag(getUnionFind().find(index));
-            getUnionFind().getElement(index).m_sz = i;
-            all[i]->setCompanionId(-1);
-            ++index;
-        }
-    }
-
-private:
-    std::vector<int> movers_;  // places in the object array of the objects neither static nor kinematic
-    bool stale_ = true;
-};
-
-// Bullet walks every collision object every step to update the bounds of the active ones; only
-// the moving list can hold an active body here (a moved static gets its bounds when moved).
-class LeanWorld : public btDiscreteDynamicsWorld {
-public:
-    LeanWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
-              btCollisionConfiguration* config)
-        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
-        // Made and freed as Bullet makes and frees its own.
-        m_islandManager->~btSimulationIslandManager();
-        btAlignedFree(m_islandManager);
-        islands_ = new (btAlignedAlloc(sizeof(LeanIslands), 16)) LeanIslands();
-        m_islandManager = islands_;
-    }
-
-    /// A collider's motion type changed in place (static, kinematic, moving).
-    void MotionTypeChanged() { islands_->Changed(); }
-
-    void addCollisionObject(btCollisionObject* o, int group, int mask) override {
-        islands_->Changed();
-        btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
-    }
-    void removeCollisionObject(btCollisionObject* o) override {
-        islands_->Changed();
-        btDiscreteDynamicsWorld::removeCollisionObject(o);
-    }
-    void addRigidBody(btRigidBody* b) override {
-        islands_->Changed();
-        btDiscreteDynamicsWorld::addRigidBody(b);
-    }
-    void addRigidBody(btRigidBody* b, int group, int mask) override {
-        islands_->Changed();
-        btDiscreteDynamicsWorld::addRigidBody(b, group, mask);
-    }
-    void removeRigidBody(btRigidBody* b) override {
-        islands_->Changed();
-        btDiscreteDynamicsWorld::removeRigidBody(b);
-    }
-
-    // Only bodies on the moving list can be kinematic: one is made kinematic before it goes into
-    // the world, or in place while it moves, and a frozen one goes back into the world first.
-    void saveKinematicState(btScalar timeStep) override {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* b = m_nonStaticRigidBodies[i];
-            if (b->getActivationState() != ISLAND_SLEEPING && b->isKinematicObject()) b->saveKinematicState(timeStep);
-        }
-    }
-
-    /// Helper threads for the step, or nullptr: one thread does everything.
-    StepCrew* crew = nullptr;
-
-    // Bodies are moved on, and islands solved, in pieces the crew shares when there is enough
-    // of them; the order of anything that decides a result (pairs, manifolds, events) stays.
-    static constexpr std::size_t kShareWork = 256;  // bodies, or solver weight
-    static constexpr int kBodiesAPiece = 64;
-
-    /// Calls f(begin, end) over ranges of the moving list, shared out when there are enough bodies.
-    template <class F>
-    void ForBodies(F&& f) {
-        const int n = m_nonStaticRigidBodies.size();
-        if (!crew || static_cast<std::size_t>(n) < kShareWork) {
-            f(0, n);
-            return;
-        }
-        const std::size_t pieces = static_cast<std::size_t>((n + kBodiesAPiece - 1) / kBodiesAPiece);
-        crew->Run(pieces, [&](std::size_t piece, std::size_t) {
-            const int begin = static_cast<int>(piece) * kBodiesAPiece;
-            f(begin, std::min(n, begin + kBodiesAPiece));
-        }, false);
-    }
-
-    void internalSingleStepSimulation(btScalar timeStep) override {
-        // After a step worth sharing the next one likely is too: the helpers wake before it starts.
-        if (crew && heavy_) crew->Prime();
-        heavy_ = crew && static_cast<std::size_t>(m_nonStaticRigidBodies.size()) >= kShareWork;
-        btDiscreteDynamicsWorld::internalSingleStepSimulation(timeStep);
-    }
-
-    void solveConstraints(btContactSolverInfo& info) override {
-        if (!crew || getNumConstraints() > 0) {
-            btDiscreteDynamicsWorld::solveConstraints(info);
-            return;
-        }
-        batcher_.Start();
-        m_islandManager->buildAndProcessIslands(getDispatcher(), this, &batcher_);
-        const bool share = !batcher_.Kinematic() && batcher_.Weight() >= kShareWork;
-        heavy_ = heavy_ || batcher_.Weight() >= kShareWork;
-        const auto& batches = batcher_.Cut(!share, info.m_minimumSolverBatchSize);
-        crew->Run(batches.size(), [&](std::size_t i, std::size_t slot) { batcher_.Solve(crew->Solver(slot), batches[i], info); },
-                  !share);
-    }
-
-    // Bullet predicts every body's move here only to find those fast enough for continuous
-    // collision, which no body of the engine asks for.
-    void createPredictiveContacts(btScalar timeStep) override {
-        ccd_ = false;
-        for (int i = 0; i < m_nonStaticRigidBodies.size() && !ccd_; ++i)
-            ccd_ = m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0;
-        if (ccd_) {
-            btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
-            return;
-        }
-        releasePredictiveContacts();
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
-    }
-
-    void integrateTransforms(btScalar timeStep) override {
-        if (ccd_ || m_applySpeculativeContactRestitution) {
-            btDiscreteDynamicsWorld::integrateTransforms(timeStep);
-            return;
-        }
-        ForBodies([&](int begin, int end) {
-            if (end > begin) integrateTransformsInternal(&m_nonStaticRigidBodies[begin], end - begin, timeStep);
-        });
-    }
-
-    // A body counts toward sleep while it moves slower than Bullet's thresholds (0.8 units and
-    // 1 radian a second) for half a second; one that is still (velocity and the step's actual
-    // move, penetration being pushed out included, under a twentieth of that) gets there five
-    // times sooner: pieces that have landed stop costing a step within 0.1 s.
-    void updateActivationState(btScalar timeStep) override {
-        const btScalar still = kStill * kStill, moved = still * timeStep * timeStep;
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* b = m_nonStaticRigidBodies[i];
-            auto* p = static_cast<PhysicsProxy*>(b->getUserPointer());
-            if (!p || b->isStaticOrKinematicObject() || b->getActivationState() != ACTIVE_TAG) continue;
-            const btVector3& at = b->getWorldTransform().getOrigin();
-            btVector3 step = at - btVector3(p->lastOrigin.x, p->lastOrigin.y, p->lastOrigin.z);
-            p->lastOrigin = {at.x(), at.y(), at.z()};
-            if (step.length2() < moved && b->getLinearVelocity().length2() < still &&
-                b->getAngularVelocity().length2() < still)
-                b->setDeactivationTime(b->getDeactivationTime() + 4 * timeStep);
-        }
-        btDiscreteDynamicsWorld::updateActivationState(timeStep);
-    }
-
-    // The bounds are worked out in shared pieces (as updateSingleAabb does), then handed to the
-    // broadphase in the list's order, which decides the order of new pairs.
-    void updateAabbs() override {
-        const int n = m_nonStaticRigidBodies.size();
-        if (!crew || static_cast<std::size_t>(n) < kShareWork) {
-            for (int i = 0; i < n; ++i)
-                if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
-            return;
-        }
-        bounds_.resize(2 * n);
-        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-        const bool continuous = getDispatchInfo().m_useContinuous;
-        ForBodies([&](int begin, int end) {
-            for (int i = begin; i < end; ++i) {
-                btRigidBody* b = m_nonStaticRigidBodies[i];
-                if (!b->isActive()) continue;
-                btVector3& lo = bounds_[2 * i];
-                btVector3& hi = bounds_[2 * i + 1];
-                b->getCollisionShape()->getAabb(b->getWorldTransform(), lo, hi);
-                lo -= threshold;
-                hi += threshold;
-                if (continuous && !b->isStaticOrKinematicObject()) {
-                    btVector3 lo2, hi2;
-                    b->getCollisionShape()->getAabb(b->getInterpolationWorldTransform(), lo2, hi2);
-                    lo.setMin(lo2 - threshold);
-                    hi.setMax(hi2 + threshold);
-                }
-            }
-        });
-        for (int i = 0; i < n; ++i) {
-            btRigidBody* b = m_nonStaticRigidBodies[i];
-            if (!b->isActive()) continue;
-            const btVector3& lo = bounds_[2 * i];
-            const btVector3& hi = bounds_[2 * i + 1];
-            // As Bullet does: a moving body of absurd size leaves the simulation.
-            if (b->isStaticObject() || (hi - lo).length2() < btScalar(1e12))
-                m_broadphasePairCache->setAabb(b->getBroadphaseHandle(), lo, hi, m_dispatcher1);
-            else
-                b->setActivationState(DISABLE_SIMULATION);
-        }
-    }
-
-    /// Takes `bodies` out of the world with one pass over the pair cache and the moving list:
-    /// one at a time, Bullet walks every pair and every moving body for each of them.
-    void RemoveBodies(const std::vector<btCollisionObject*>& bodies) {
-        if (bodies.empty()) return;
-        std::unordered_set<const void*> gone(bodies.begin(), bodies.end());
-        btOverlappingPairCache* cache = getBroadphase()->getOverlappingPairCache();
-        btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
-        // From the back: a removed pair is replaced by the last one, which was looked at already.
-        for (int i = pairs.size() - 1; i >= 0; --i) {
-            if (i >= pairs.size()) continue;
-            btBroadphaseProxy* a = pairs[i].m_pProxy0;
-            btBroadphaseProxy* b = pairs[i].m_pProxy1;
-            if (gone.count(a->m_clientObject) || gone.count(b->m_clientObject))
-                cache->removeOverlappingPair(a, b, getDispatcher());
-        }
-        int kept = 0;
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-            if (!gone.count(m_nonStaticRigidBodies[i])) m_nonStaticRigidBodies[kept++] = m_nonStaticRigidBodies[i];
-        m_nonStaticRigidBodies.resize(kept);
-        islands_->Changed();
-        for (btCollisionObject* o : bodies) btCollisionWorld::removeCollisionObject(o);
-    }
-
-    /// Takes every body out (before the world goes, which would also take them one at a time).
-    void RemoveAll() {
-        const btCollisionObjectArray& all = getCollisionObjectArray();
-        std::vector<btCollisionObject*> bodies;
-        bodies.reserve(static_cast<std::size_t>(all.size()));
-        for (int i = 0; i < all.size(); ++i) bodies.push_back(all[i]);
-        RemoveBodies(bodies);
-    }
-
-protected:
-    void predictUnconstraintMotion(btScalar timeStep) override {
-        ForBodies([&](int begin, int end) {
-            for (int i = begin; i < end; ++i) {
-                btRigidBody* b = m_nonStaticRigidBodies[i];
-                if (b->isStaticOrKinematicObject() || !b->isActive()) continue;
-                b->applyDamping(timeStep);
-                b->predictIntegratedTransform(timeStep, b->getInterpolationWorldTransform());
-            }
-        });
-    }
-
-private:
-    LeanIslands* islands_ = nullptr;  // the world's island manager, owned as Bullet owns its own
-    IslandBatcher batcher_;  // kept from step to step for the room of its arrays
-    btAlignedObjectArray<btVector3> bounds_;  // two corners a moving body, for updateAabbs
-    bool heavy_ = false;                // this step had enough work to share
-    bool ccd_ = false;                  // a body asks for continuous collision
-};
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() {
@@ -534,7 +116,8 @@ void PhysicsWorld::MakeWorld() {
     auto dispatcher = std::make_unique<LeanDispatcher>(config_.get());
     dispatcher->crew = crew_.get();
     dispatcher_ = std::move(dispatcher);
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    pairs_ = std::make_unique<LeanPairCache>();
+    broadphase_ = std::make_unique<btDbvtBroadphase>(pairs_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     auto world = std::make_unique<LeanWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world->crew = crew_.get();
@@ -689,12 +272,10 @@ int PhysicsWorld::MaskOf(const PhysicsProxy& p) {
     return p.collider && p.collider->isTrigger ? kAll ^ kStatic : kAll ^ kStatic ^ kFrozenFilter;
 }
 
-void PhysicsWorld::Freeze(PhysicsProxy& p) {
+void PhysicsWorld::Freeze(PhysicsProxy& p, int place) {
     btRigidBody& r = *p.rigid;
-    dynamics_->removeRigidBody(&r);
     p.frozen = true;
-    r.setMassProps(0, btVector3(0, 0, 0));
-    AddToWorld(p);
+    static_cast<LeanWorld&>(*dynamics_).Fix(&r, kFrozenFilter, MaskOf(p), place);
     r.forceActivationState(ISLAND_SLEEPING);
 }
 
@@ -893,28 +474,50 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::FreezeSleeping() {
     const auto& moving = dynamics_->getNonStaticRigidBodies();
     std::vector<PhysicsProxy*> asleep;
+    std::unordered_map<const btCollisionObject*, int> places;  // in the moving list, kept as bodies leave it
     for (int i = 0; i < moving.size(); ++i) {
+        if (i + 16 < moving.size()) Prefetch(moving[i + 16], 5);
         auto* p = static_cast<PhysicsProxy*>(moving[i]->getUserPointer());
-        if (moving[i]->getActivationState() == ISLAND_SLEEPING && p && p->body && !p->body->isKinematic)
+        if (moving[i]->getActivationState() == ISLAND_SLEEPING && p && p->body && !p->body->isKinematic) {
             asleep.push_back(p);
+            places[moving[i]] = i;
+        }
     }
-    for (auto* p : asleep) Freeze(*p);
+    // Freezing touches each sleeper whole, and its broadphase proxy.
+    for (auto* p : asleep) {
+        Prefetch(p->rigid.get(), static_cast<int>(sizeof(btRigidBody) / 64));
+        Prefetch(p->rigid->getBroadphaseHandle(), 2);
+    }
+    for (auto* p : asleep) {
+        const int place = places[p->rigid.get()];
+        Freeze(*p, place);
+        // The body that was last in the list took the place of the one that left.
+        if (place < moving.size())
+            if (auto it = places.find(moving[place]); it != places.end()) it->second = place;
+    }
 }
 
 void PhysicsWorld::WriteBack() {
     // Bullet's moving list holds no frozen body, so a board at rest is not walked here either.
+    // The poses are worked out in shared pieces; the objects are told one after the other.
     const auto& moving = dynamics_->getNonStaticRigidBodies();
-    for (int i = 0; i < moving.size(); ++i) {
-        auto* proxy = static_cast<PhysicsProxy*>(moving[i]->getUserPointer());
-        if (!proxy) continue;
-        PhysicsProxy& p = *proxy;
-        if (!p.body || p.body->isKinematic || !p.rigid->isActive()) continue;
-        const btTransform& t = p.rigid->getWorldTransform();
-        platform::Quat q = Quat(t.getRotation());
-        platform::Vec3 pos = Vec(t.getOrigin()) - q * p.offset;
-        writingBack_ = p.collider;
-        p.object->SetRotation(q);
-        p.object->SetPosition(pos);
+    poses_.resize(static_cast<std::size_t>(moving.size()));
+    static_cast<LeanWorld&>(*dynamics_).ForBodies([&](int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+            auto* p = static_cast<PhysicsProxy*>(moving[i]->getUserPointer());
+            Pose& pose = poses_[static_cast<std::size_t>(i)];
+            pose.proxy = p && p->body && !p->body->isKinematic && p->rigid->isActive() ? p : nullptr;
+            if (!pose.proxy) continue;
+            const btTransform& t = p->rigid->getWorldTransform();
+            pose.rotation = Quat(t.getRotation());
+            pose.position = Vec(t.getOrigin()) - pose.rotation * p->offset;
+        }
+    });
+    for (const Pose& pose : poses_) {
+        if (!pose.proxy) continue;
+        writingBack_ = pose.proxy->collider;
+        pose.proxy->object->SetRotation(pose.rotation);
+        pose.proxy->object->SetPosition(pose.position);
         writingBack_ = nullptr;
     }
 }
@@ -1053,6 +656,7 @@ void PhysicsWorld::SceneLoaded(const nlohmann::json&) {
     dead_.clear();
     solver_.reset();
     broadphase_.reset();
+    pairs_.reset();
     dispatcher_.reset();
     MakeWorld();
     pending_.insert(pending_.begin(), kept.begin(), kept.end());

@@ -19,6 +19,7 @@ class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionShape;
 class btConstraintSolver;
+class btOverlappingPairCache;
 class btDiscreteDynamicsWorld;
 class btPersistentManifold;
 class btRigidBody;
@@ -104,6 +105,11 @@ private:
         bool started;
         bool valid;
     };
+    struct Pose {
+        PhysicsProxy* proxy;  // nullptr: nothing to write back
+        platform::Quat rotation;
+        platform::Vec3 position;
+    };
     using PairKey = std::pair<uint64_t, uint64_t>;
     struct Overlap {
         PhysicsProxy* a;
@@ -118,7 +124,8 @@ private:
     void ApplyMotionType(PhysicsProxy& p);
     void AddToWorld(PhysicsProxy& p);
     static int MaskOf(const PhysicsProxy& p);
-    void Freeze(PhysicsProxy& p);
+    /// `place`: the body's place in Bullet's moving list, -1 when not known.
+    void Freeze(PhysicsProxy& p, int place = -1);
     void FreezeSleeping();
     void Regroup();
     void WriteBack();
@@ -130,6 +137,7 @@ private:
     std::unique_ptr<StepCrew> crew_;  // made before the world that uses it, gone after
     std::unique_ptr<btCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btOverlappingPairCache> pairs_;  // the broadphase's, made before it and gone after
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
@@ -143,6 +151,7 @@ private:
     std::vector<PhysicsProxy*> thawing_;  // thawed, back into their group at the next sync
     std::vector<PhysicsProxy*> leaving_;  // removed, their bodies still in Bullet until Leave
     std::vector<Event> events_;
+    std::vector<Pose> poses_;  // the write-back's, kept for its room
     std::map<PairKey, Overlap> overlaps_;
     std::unordered_map<btPersistentManifold*, std::size_t> lastStart_;
     platform::Collider* writingBack_ = nullptr;
