@@ -53,8 +53,19 @@ STORED_SIZE = {
 # The soft backdrops are stored as JPEG (artlib.save_jpeg): opaque, and far smaller so.
 JPEG = set(STORED_SIZE)
 
-# Pictures kept to dithered palettes: the help card's small gem gradients band in a plain one.
-DITHERED = {"Menu/help_card"}
+# Pictures kept to dithered palettes: the help drawings' small gem gradients band in a plain one.
+DITHERED = {"Menu/help_drawings"}
+
+# Textures magnified over the play table keep to the drawing's 256 colours: pngquant's fewer
+# show there as steps along the lanes' soft edges.
+MAGNIFIED = {"Main/p%d/table_tile" % k for k in range(1, 5)}
+
+
+def palette_kind(png):
+    """"palette" for 8 bits a pixel, "4-bit palette" and so on for fewer."""
+    with open(png, "rb") as f:
+        depth = f.read(25)[24]
+    return "palette" if depth == 8 else "%d-bit palette" % depth
 
 
 def materials():
@@ -84,7 +95,8 @@ def write_readme(rows, assets):
         "",
         "A resource path has no extension: the kind asked for picks the file (`.png` picture,",
         "`.wav` clip, `.json` material; a picture is the `.png`, else the `.jpg`). Pictures are",
-        "8-bit PNG, either RGBA or palette (256 colours with alpha) as the size column says, drawn",
+        "PNG, either 8-bit RGBA or a palette with alpha (256 colours at 8 bits a pixel, 16 at 4",
+        "bits) as the size column says, drawn",
         "for a 1080x1920 portrait screen; the soft full-screen backdrops are opaque baseline JPEG,",
         "stored smaller and stretched. Sounds are 8-bit mu-law mono WAV, each at the lowest of 8,",
         "11.025, 12, 16 and 22.05 kHz that keeps it whole. Pictures carry no words except the",
@@ -137,11 +149,12 @@ def main():
             if path in JPEG:
                 artlib.save_jpeg(maker(), full, STORED_SIZE[path])
             else:
-                artlib.save_png(maker(), full, STORED_SIZE.get(path), path not in DITHERED)
+                artlib.save_png(maker(), full, STORED_SIZE.get(path), path not in DITHERED,
+                                path in MAGNIFIED)
             print("picture", fname)
         if os.path.exists(full):
             with Image.open(full) as im:
-                kind = "JPEG" if im.format == "JPEG" else "palette" if im.mode == "P" else "RGBA"
+                kind = "JPEG" if im.format == "JPEG" else "RGBA" if im.mode != "P" else palette_kind(full)
                 size = "%dx%d %s" % (im.size + (kind,))
             pngs.append(full)
         else:
