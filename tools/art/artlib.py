@@ -307,9 +307,11 @@ PLAIN_QUALITIES = ("65-85", "80-92", "90-98")
 # (the consent panel's ribbon; the help card, dialog card and menu backdrop from 0.8).
 BAND_MAX_ERROR = 0.6
 BAND_BLUR = 3
-# Pictures of few colours, such as words over clear, are also tried with 16 colours stored at 4
-# bits a pixel: half the bytes to pack, and text edges need few alpha levels.
+# Pictures of few colours, such as words over clear, are also tried with 16 colours or fewer,
+# stored at 4 bits a pixel: half the bytes to pack, and text edges need few alpha levels (the
+# help's words read the same with 8). Fewer than 16 only undithered: dither on text is noise.
 FEW_COLOURS = 16
+FEWER_COLOURS = (12, 8)
 
 
 def smallest_pngquant(rgba, data, plain=True):
@@ -319,7 +321,7 @@ def smallest_pngquant(rgba, data, plain=True):
         return visible_error(rgba, decoded(candidate)) <= PNGQUANT_MAX_ERROR
     dithered = [pngquant(rgba, PNGQUANT_QUALITY), pngquant(rgba, colours=FEW_COLOURS)]
     undithered = [pngquant(rgba, quality, dither=False) for quality in PLAIN_QUALITIES] if plain else []
-    undithered += [pngquant(rgba, colours=FEW_COLOURS, dither=False)] if plain else []
+    undithered += [pngquant(rgba, colours=n, dither=False) for n in (FEW_COLOURS,) + FEWER_COLOURS] if plain else []
     for quant in dithered:
         if quant and len(quant) < len(data) and fits(quant):
             data = quant
