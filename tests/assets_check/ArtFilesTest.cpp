@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "engine/audio/Mixer.h"
+#include "engine/render/Material.h"
 #include "engine/resources/ResourceStore.h"
 
 namespace {
@@ -62,12 +64,17 @@ std::uint16_t Le16(const std::string& b, std::size_t at) {
     return std::uint16_t(std::uint8_t(b[at]) | (std::uint8_t(b[at + 1]) << 8));
 }
 
-/// "WxH RGBA" or "WxH palette" of an 8-bit PNG, or a text saying what is wrong with it.
+/// "WxH RGBA" of an 8-bit RGBA PNG, "WxH palette" of an 8-bit palette one, "WxH 4-bit palette" of
+/// one with fewer bits a pixel, or a text saying what is wrong with it.
 std::string PngSize(const std::string& b) {
     static const std::string kSignature = "\x89PNG\r\n\x1a\n";
     if (b.size() < 33 || b.compare(0, 8, kSignature) != 0 || b.compare(12, 4, "IHDR") != 0) return "not a PNG";
-    if (b[24] != 8 || (b[25] != 6 && b[25] != 3)) return "not 8-bit RGBA or palette";
-    return std::to_string(Be32(b, 16)) + "x" + std::to_string(Be32(b, 20)) + (b[25] == 6 ? " RGBA" : " palette");
+    const int depth = b[24], type = b[25];
+    const bool palette = type == 3 && (depth == 1 || depth == 2 || depth == 4 || depth == 8);
+    if (!palette && !(type == 6 && depth == 8)) return "not 8-bit RGBA or palette";
+    const std::string size = std::to_string(Be32(b, 16)) + "x" + std::to_string(Be32(b, 20));
+    if (!palette) return size + " RGBA";
+    return size + (depth == 8 ? " palette" : " " + std::to_string(depth) + "-bit palette");
 }
 
 /// Rates the clip tool stores at.
@@ -156,6 +163,10 @@ TEST_F(ArtFiles, EveryListedFileHasItsStatedSizeAndFormat) {
         const std::string ext = r.file.substr(r.file.rfind('.'));
         if (ext == ".png") {
             EXPECT_EQ(PngSize(*bytes), r.size);
+            // The engine's decoder reads every stored form, palettes of fewer bits too.
+            const std::optional<engine::Picture> picture = engine::DecodePicture(*bytes, r.file);
+            ASSERT_TRUE(picture) << "the engine cannot read it";
+            EXPECT_EQ(r.size.rfind(std::to_string(picture->width) + "x" + std::to_string(picture->height) + " ", 0), 0u);
         } else if (ext == ".jpg") {
             const auto wh = engine::JpegSize(*bytes);
             ASSERT_TRUE(wh) << "not a JPEG";
@@ -206,14 +217,59 @@ TEST_F(ArtFiles, EveryResourceTheGameNamesIsListed) {
     for (const std::string& file : named) EXPECT_TRUE(byPath.count(file)) << file << " is not in assets/README.md";
 }
 
+void CollectPictures(const nlohmann::json& j, std::vector<std::string>& out) {
+    if (j.is_object()) {
+        // An empty picture draws the plain colour.
+        if (auto p = j.find("picture"); p != j.end() && p->is_string() && !p->get<std::string>().empty())
+            out.push_back(p->get<std::string>());
+        for (const auto& [key, value] : j.items()) CollectPictures(value, out);
+    } else if (j.is_array()) {
+        for (const auto& value : j) CollectPictures(value, out);
+    }
+}
+
+// A picture split into layers is named by several objects: every one a scene, template or
+// material names must be there, or the layer would be missing from the screen.
+TEST_F(ArtFiles, EveryPictureTheDataNamesIsListed) {
+    int named = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(store.Root())) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+        std::vector<std::string> pictures;
+        CollectPictures(j, pictures);
+        for (const std::string& picture : pictures) {
+            ++named;
+            EXPECT_TRUE(byPath.count(picture + ".png") || byPath.count(picture + ".jpg"))
+                << entry.path().lexically_relative(store.Root()).string() << " names " << picture
+                << ", which is not in assets/README.md";
+        }
+    }
+    EXPECT_GT(named, 50);
+}
+
 TEST(ArtFileHeaders, FaultsAreNamed) {
     std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR", 8) +
                       std::string("\0\0\x04\x38\0\0\x07\x80\x08\x06\0\0\0", 13) + std::string(4, '\0');
     EXPECT_EQ(PngSize(png), "1080x1920 RGBA");
-    png[25] = 3;
-    EXPECT_EQ(PngSize(png), "1080x1920 palette");
-    png[25] = 2;  // RGB without alpha
-    EXPECT_EQ(PngSize(png), "not 8-bit RGBA or palette");
+    const struct {
+        int depth, type;
+        const char* size;
+    } kinds[] = {
+        {8, 3, "1080x1920 palette"},
+        {4, 3, "1080x1920 4-bit palette"},
+        {1, 3, "1080x1920 1-bit palette"},
+        {3, 3, "not 8-bit RGBA or palette"},
+        {4, 6, "not 8-bit RGBA or palette"},  // RGBA has 8 or 16 bits a channel
+        {8, 2, "not 8-bit RGBA or palette"},  // RGB without alpha
+    };
+    for (const auto& k : kinds) {
+        png[24] = static_cast<char>(k.depth);
+        png[25] = static_cast<char>(k.type);
+        EXPECT_EQ(PngSize(png), k.size) << k.depth << "-bit type " << k.type;
+    }
     EXPECT_EQ(PngSize(png.substr(0, 20)), "not a PNG");
 
     // A header as the clip tool writes it: fmt with cbSize, fact, data.

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "engine/app/Engine.h"
 #include "engine/ui/UiSystem.h"
@@ -36,6 +39,47 @@ TEST(PlayScene, NoControlReachesIntoTheMiddleThirdOfTheScreen) {
             };
             for (auto* root : game.world().Roots()) visit(root);
             EXPECT_GE(controls, 13);  // three dialogs' buttons, the editor's, the sound switch
+        }
+    }
+}
+
+// A round button is a disc with its glyph over it, as its first child or as the next object: on
+// every screen shape, tall ones lowered by the play scripts included, the two cover one place.
+TEST(PlayScene, RoundButtonGlyphsLieOnTheirDiscs) {
+    for (const char* scene : {"MainGameD", "MainGame"}) {
+        for (auto [w, h] : {std::pair{1080, 1920}, std::pair{1170, 2532}, std::pair{1536, 2048}}) {
+            testkit::TestEngine test("gleaner-layout");
+            testkit::TestEngine::Setup setup;
+            setup.assetsDir.clear();
+            setup.width = w;
+            setup.height = h;
+            ASSERT_TRUE(test.Boot(scene, setup));
+            test.Frames(1);
+            auto picture = [](const platform::GameObject* o) {
+                auto* image = o ? o->GetComponent<platform::Image>() : nullptr;
+                return image ? image->Picture() : std::string();
+            };
+            int discs = 0;
+            std::function<void(platform::GameObject*)> visit = [&](platform::GameObject* o) {
+                if (picture(o).rfind("Ui/Common/round_", 0) == 0) {
+                    ++discs;
+                    platform::GameObject* glyph = o->Children().empty() ? nullptr : o->Children().front();
+                    if (!glyph || picture(glyph).empty()) {
+                        const auto& row = o->Parent()->Children();
+                        auto at = std::find(row.begin(), row.end(), o);
+                        glyph = at + 1 == row.end() ? nullptr : *(at + 1);
+                    }
+                    ASSERT_TRUE(glyph && !picture(glyph).empty()) << o->Path() << " has no glyph";
+                    engine::ScreenRect d = engine::WorldRect(*o), g = engine::WorldRect(*glyph);
+                    EXPECT_TRUE(std::abs(d.x0 - g.x0) < 0.5f && std::abs(d.y0 - g.y0) < 0.5f &&
+                                std::abs(d.x1 - g.x1) < 0.5f && std::abs(d.y1 - g.y1) < 0.5f)
+                        << glyph->Path() << " at " << g.x0 << ", " << g.y0 << " off its disc at " << d.x0 << ", " << d.y0
+                        << " on " << w << "x" << h << " in " << scene;
+                }
+                for (auto* child : o->Children()) visit(child);
+            };
+            for (auto* root : test.engine->world().Roots()) visit(root);
+            EXPECT_GE(discs, 3) << scene;
         }
     }
 }

@@ -250,13 +250,15 @@ def sparkle_mask(cv, cx, cy, r):
     return cv.polygon_mask(pts)
 
 
-def save_png(img, path, size=None, plain=True):
+def save_png(img, path, size=None, plain=True, texture=False):
     """Writes the smallest PNG that looks the same as the RGBA picture: pngquant's, an 8-bit
     palette one (256 colours with alpha) or, when neither does, RGBA; then zopflipng packs it
     tighter without changing a pixel. `size` first scales a soft picture down, and such a one,
     stretched over the screen, is not given to pngquant, whose dithering shows as grain there
     and whose plain palettes as bands; `plain` False keeps to dithered palettes, for a picture
-    whose small gradients band in a plain palette though the whole differs little."""
+    whose small gradients band in a plain palette though the whole differs little; `texture`
+    True keeps a texture magnified on the screen to 256 colours, as pngquant's fewer show there
+    as steps."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     img = img.convert("RGBA")
     if size and tuple(size) != img.size:
@@ -268,7 +270,7 @@ def save_png(img, path, size=None, plain=True):
     buf = io.BytesIO()
     img.save(buf, "PNG", optimize=True)
     data = buf.getvalue()
-    if not size:
+    if not size and not texture:
         data = smallest_pngquant(rgba, data, plain)
     with open(path, "wb") as f:
         f.write(zopflipng(data))
@@ -305,6 +307,11 @@ PLAIN_QUALITIES = ("65-85", "80-92", "90-98")
 # (the consent panel's ribbon; the help card, dialog card and menu backdrop from 0.8).
 BAND_MAX_ERROR = 0.6
 BAND_BLUR = 3
+# Pictures of few colours, such as words over clear, are also tried with 16 colours or fewer,
+# stored at 4 bits a pixel: half the bytes to pack, and text edges need few alpha levels (the
+# help's words read the same with 8). Fewer than 16 only undithered: dither on text is noise.
+FEW_COLOURS = 16
+FEWER_COLOURS = (12, 8)
 
 
 def smallest_pngquant(rgba, data, plain=True):
@@ -312,13 +319,15 @@ def smallest_pngquant(rgba, data, plain=True):
     PNGQUANT_MAX_ERROR, and an undithered one without visible bands."""
     def fits(candidate):
         return visible_error(rgba, decoded(candidate)) <= PNGQUANT_MAX_ERROR
-    quant = pngquant(rgba, PNGQUANT_QUALITY)
-    if quant and len(quant) < len(data) and fits(quant):
-        data = quant
-    for quality in PLAIN_QUALITIES if plain else ():
-        plain = pngquant(rgba, quality, dither=False)
-        if plain and len(plain) < len(data) and fits(plain) and band_error(rgba, decoded(plain)) <= BAND_MAX_ERROR:
-            data = plain
+    dithered = [pngquant(rgba, PNGQUANT_QUALITY), pngquant(rgba, colours=FEW_COLOURS)]
+    undithered = [pngquant(rgba, quality, dither=False) for quality in PLAIN_QUALITIES] if plain else []
+    undithered += [pngquant(rgba, colours=n, dither=False) for n in (FEW_COLOURS,) + FEWER_COLOURS] if plain else []
+    for quant in dithered:
+        if quant and len(quant) < len(data) and fits(quant):
+            data = quant
+    for quant in undithered:
+        if quant and len(quant) < len(data) and fits(quant) and band_error(rgba, decoded(quant)) <= BAND_MAX_ERROR:
+            data = quant
     return data
 
 
@@ -326,15 +335,16 @@ def decoded(data):
     return Image.open(io.BytesIO(data)).convert("RGBA")
 
 
-def pngquant(img, quality, dither=True):
-    """The picture as pngquant writes it, or None when it cannot keep to `quality`."""
+def pngquant(img, quality=None, dither=True, colours=256):
+    """The picture as pngquant writes it with at most `colours` colours, or None when it cannot
+    keep to `quality`."""
     buf = io.BytesIO()
     img.save(buf, "PNG")
     # One thread: the same bytes on every run.
     env = dict(os.environ, OMP_NUM_THREADS="1")
     try:
-        done = subprocess.run(["pngquant", "--quality=" + quality, "--speed=1", "--strip"] +
-                              ([] if dither else ["--nofs"]) + ["-"],
+        done = subprocess.run(["pngquant", "--speed=1", "--strip"] + (["--quality=" + quality] if quality else []) +
+                              ([] if dither else ["--nofs"]) + [str(colours), "-"],
                               input=buf.getvalue(), capture_output=True, env=env, check=False)
     except FileNotFoundError:
         sys.exit("pngquant is missing: scripts/deps --tools")
@@ -344,9 +354,9 @@ def pngquant(img, quality, dither=True):
 
 
 def stored_form(data):
-    """Only 8-bit palette or RGBA pictures are stored: pngquant and zopflipng pack a picture of
-    few colours into fewer bits or other colour types."""
-    return data[24] == 8 and data[25] in (3, 6)
+    """Only palette (1 to 8 bits a pixel) or 8-bit RGBA pictures are stored: zopflipng may pack a
+    picture of few colours as grey or RGB, kinds that assets/README.md and its check do not name."""
+    return (data[25] == 3 and data[24] in (1, 2, 4, 8)) or (data[25] == 6 and data[24] == 8)
 
 
 def zopflipng(data):

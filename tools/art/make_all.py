@@ -50,11 +50,37 @@ STORED_SIZE = {
     "Ui/Common/menu_back": (360, 640),
 }
 
+# Sharp pictures shown smaller than drawn are stored at the size a 1170x2532 phone shows them (its
+# canvas scales the 1080-wide layout by 1170/1080): the bonus pop-ups at 0.65 of their 320x130
+# rectangle, the play bar's stars in 84x84, the ghost switch in 130x65. Others shown a little smaller (the last level's banner,
+# the staged Play button, the grid's stars) came out larger so, their palettes less plain.
+PHONE_SCALE = 1170 / 1080
+
+
+def _on_phone(w, h):
+    return (round(w * PHONE_SCALE), round(h * PHONE_SCALE))
+
+
+SHOWN_SIZE = {"BonusScore/BonusAdd%d" % p: _on_phone(320 * 0.65, 130 * 0.65) for p in (100, 200, 300, 400, 500)}
+SHOWN_SIZE.update({"Ui/Play/star_on": _on_phone(84, 84), "Ui/Play/star_off": _on_phone(84, 84),
+                   "Ui/Play/ghost_on": _on_phone(130, 65), "Ui/Play/ghost_off": _on_phone(130, 65)})
+
 # The soft backdrops are stored as JPEG (artlib.save_jpeg): opaque, and far smaller so.
 JPEG = set(STORED_SIZE)
 
-# Pictures kept to dithered palettes: the help card's small gem gradients band in a plain one.
-DITHERED = {"Menu/help_card"}
+# Pictures kept to dithered palettes: the help drawings' small gem gradients band in a plain one.
+DITHERED = {"Menu/help_drawings"}
+
+# Textures magnified over the play table keep to the drawing's 256 colours: pngquant's fewer
+# show there as steps along the lanes' soft edges.
+MAGNIFIED = {"Main/p%d/table_tile" % k for k in range(1, 5)}
+
+
+def palette_kind(png):
+    """"palette" for 8 bits a pixel, "4-bit palette" and so on for fewer."""
+    with open(png, "rb") as f:
+        depth = f.read(25)[24]
+    return "palette" if depth == 8 else "%d-bit palette" % depth
 
 
 def materials():
@@ -84,8 +110,10 @@ def write_readme(rows, assets):
         "",
         "A resource path has no extension: the kind asked for picks the file (`.png` picture,",
         "`.wav` clip, `.json` material; a picture is the `.png`, else the `.jpg`). Pictures are",
-        "8-bit PNG, either RGBA or palette (256 colours with alpha) as the size column says, drawn",
-        "for a 1080x1920 portrait screen; the soft full-screen backdrops are opaque baseline JPEG,",
+        "PNG, either 8-bit RGBA or a palette with alpha (256 colours at 8 bits a pixel, 16 or",
+        "fewer at 4 bits) as the size column says, drawn",
+        "for a 1080x1920 portrait screen (a few small ones stored at the size a 1170x2532 phone",
+        "shows them); the soft full-screen backdrops are opaque baseline JPEG,",
         "stored smaller and stretched. Sounds are 8-bit mu-law mono WAV, each at the lowest of 8,",
         "11.025, 12, 16 and 22.05 kHz that keeps it whole. Pictures carry no words except the",
         "help pictures, the menu's Play buttons, the title and the dialog ribbons, so that both",
@@ -137,11 +165,14 @@ def main():
             if path in JPEG:
                 artlib.save_jpeg(maker(), full, STORED_SIZE[path])
             else:
-                artlib.save_png(maker(), full, STORED_SIZE.get(path), path not in DITHERED)
+                drawing = maker()
+                if path in SHOWN_SIZE:
+                    drawing = drawing.resize(SHOWN_SIZE[path], Image.LANCZOS)
+                artlib.save_png(drawing, full, STORED_SIZE.get(path), path not in DITHERED, path in MAGNIFIED)
             print("picture", fname)
         if os.path.exists(full):
             with Image.open(full) as im:
-                kind = "JPEG" if im.format == "JPEG" else "palette" if im.mode == "P" else "RGBA"
+                kind = "JPEG" if im.format == "JPEG" else "RGBA" if im.mode != "P" else palette_kind(full)
                 size = "%dx%d %s" % (im.size + (kind,))
             pngs.append(full)
         else:

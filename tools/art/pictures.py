@@ -2,13 +2,18 @@
 resource path, what they show and the scene that uses them (written into assets/README.md)."""
 
 import math
+import os
 import random
+import sys
 
 from PIL import Image
 
 from artlib import (DEEP, FONT_LATIN, GOLD, GOLD_DEEP, INK, LOOK, WHITE, Canvas, bubbles,
                     cjk_font_path, darker, draw_star, lighter, mix, rounded_star_mask,
                     sparkle_mask)
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenes"))
+from scene_parts import ROUND_CARDS  # noqa: E402  (which disc lies under each round button's glyph)
 
 PICTURES = []  # (resource path, maker, what it shows, used in)
 
@@ -239,7 +244,8 @@ def icon_mask(cv, name, cx, cy, s):
     raise ValueError(name)
 
 
-def round_button(icon, colour, size=180):
+def round_card(colour, size=180):
+    """A round button's candy disc without its glyph."""
     cv = Canvas(size, size, ss=4)
     pad = size * 0.06
     depth = size * 0.05
@@ -247,6 +253,13 @@ def round_button(icon, colour, size=180):
     cv.candy(m, colour, pad, size - pad - depth, depth=depth)
     ring = cv.cut(m, cv.ellipse_mask((pad + 6, pad + 6, size - pad - 6, size - pad - depth - 6)))
     cv.paint(ring, WHITE, 0.55)
+    return cv.finish()
+
+
+def round_glyph(icon, colour, size=180):
+    """A round button's white glyph, shaded for the disc of `colour` it lies over, on clear."""
+    cv = Canvas(size, size, ss=4)
+    depth = size * 0.05
     cy = (size - depth) / 2
     g = icon_mask(cv, icon, size / 2, cy, size * 0.25)
     cv.shadow(g, 0, 3, 2, 0.35, darker(colour, 0.5))
@@ -254,29 +267,42 @@ def round_button(icon, colour, size=180):
     return cv.finish()
 
 
+ROUND_COLOURS = {
+    "Ui/Common/round_lavender": ("lavender", DEEP[1]),
+    "Ui/Common/round_mint": ("mint", DEEP[2]),
+    "Ui/Common/round_sky": ("sky blue", DEEP[3]),
+    "Ui/Common/round_peach": ("peach", DEEP[4]),
+    "Ui/Common/round_grey": ("grey", (160, 164, 192)),
+}
+
+for _p, (_name, _c) in ROUND_COLOURS.items():
+    picture(_p, "round button's %s candy disc, under the glyph of each button of that colour" % _name,
+            "round buttons of every scene (their Glyph child lies over it)")(lambda c=_c: round_card(c))
+
 BUTTONS = [
-    ("Ui/Play/btn_again", "again", DEEP[3], "round button, circular arrow: play the level again", "MainGameD (Again)"),
-    ("Ui/Play/btn_next", "next", DEEP[2], "round button, skip-forward arrow: next level", "MainGameD (Next)"),
-    ("Ui/Play/btn_exit", "exit", DEEP[1], "round button, four tiles: back to the level grid", "MainGameD (Exit)"),
-    ("Ui/Play/btn_start", "start", DEEP[2], "round button, play triangle: start or resume the run", "MainGameD (Start)"),
-    ("Ui/Play/btn_pause", "pause", DEEP[1], "round button, two bars: pause the run", "MainGameD (Pause)"),
-    ("Ui/Play/btn_sound_on", "sound_on", DEEP[3], "round button, speaker with waves: sound is on", "MainGameD (sound toggle)"),
-    ("Ui/Play/btn_sound_off", "sound_off", (160, 164, 192), "round button, grey speaker crossed: sound is off", "MainGameD (sound toggle)"),
-    ("Ui/Play/btn_save", "save", DEEP[1], "round button, arrow into a tray: save the layout", "MainGameD (Editor, Save)"),
-    ("Ui/Play/btn_load", "load", DEEP[1], "round button, arrow out of a tray: load the layout", "MainGameD (Editor, Load)"),
-    ("Ui/Grid/btn_prev", "prev", DEEP[3], "round button, chevron left: previous page", "LevelChallengeD"),
-    ("Ui/Grid/btn_next", "nextpage", DEEP[3], "round button, chevron right: next page", "LevelChallengeD"),
-    ("Ui/Grid/btn_prev5", "prev5", DEEP[1], "round button, double chevron left: five pages back", "LevelChallengeD"),
-    ("Ui/Grid/btn_next5", "next5", DEEP[1], "round button, double chevron right: five pages on", "LevelChallengeD"),
-    ("Ui/Grid/btn_home", "home", DEEP[4], "round button, house: back to the menu", "LevelChallengeD (Home)"),
-    ("Ui/Menu/btn_help", "help", DEEP[4], "round button, question mark: show the help picture", "Menu (Help)"),
-    ("Ui/Menu/btn_privacy", "shield", DEEP[1], "round button, shield with a keyhole: the ads privacy choice",
-     "Menu (Privacy)"),
-    ("Ui/Menu/btn_back", "back", DEEP[3], "round button, arrow left: return (Continue page's Return)", "Menu (Return)"),
+    ("Ui/Play/btn_again", "again", "circular arrow: play the level again", "MainGameD (Again)"),
+    ("Ui/Play/btn_next", "next", "skip-forward arrow: next level", "MainGameD (Next)"),
+    ("Ui/Play/btn_exit", "exit", "four tiles: back to the level grid", "MainGameD (Exit)"),
+    ("Ui/Play/btn_start", "start", "play triangle: start or resume the run", "MainGameD (Start)"),
+    ("Ui/Play/btn_pause", "pause", "two bars: pause the run", "MainGameD (Pause)"),
+    ("Ui/Play/btn_sound_on", "sound_on", "speaker with waves: sound is on", "MainGameD (sound toggle)"),
+    ("Ui/Play/btn_sound_off", "sound_off", "speaker crossed: sound is off", "MainGameD (sound toggle)"),
+    ("Ui/Play/btn_save", "save", "arrow into a tray: save the layout", "MainGameD (Editor, Save)"),
+    ("Ui/Play/btn_load", "load", "arrow out of a tray: load the layout", "MainGameD (Editor, Load)"),
+    ("Ui/Grid/btn_prev", "prev", "chevron left: previous page", "LevelChallengeD"),
+    ("Ui/Grid/btn_next", "nextpage", "chevron right: next page", "LevelChallengeD"),
+    ("Ui/Grid/btn_prev5", "prev5", "double chevron left: five pages back", "LevelChallengeD"),
+    ("Ui/Grid/btn_next5", "next5", "double chevron right: five pages on", "LevelChallengeD"),
+    ("Ui/Grid/btn_home", "home", "house: back to the menu", "LevelChallengeD (Home)"),
+    ("Ui/Menu/btn_help", "help", "question mark: show the help picture", "Menu (Help)"),
+    ("Ui/Menu/btn_privacy", "shield", "shield with a keyhole: the ads privacy choice", "Menu (Privacy)"),
+    ("Ui/Menu/btn_back", "back", "arrow left: return (Continue page's Return)", "Menu (Return)"),
 ]
 
-for _p, _icon, _c, _shows, _used in BUTTONS:
-    picture(_p, _shows, _used)(lambda i=_icon, c=_c: round_button(i, c))
+for _p, _icon, _shows, _used in BUTTONS:
+    _card = ROUND_CARDS[_p]
+    picture(_p, "round button's glyph on clear, over %s: %s" % (_card, _shows), _used + ", its Glyph child")(
+        lambda i=_icon, c=ROUND_COLOURS[_card][1]: round_glyph(i, c))
 
 
 # ---------------------------------------------------------------- text buttons (menu)
@@ -378,12 +404,15 @@ picture("Ui/Play/bar_fill", "the star bar's gold fill, stretched by its x scale 
 
 # ---------------------------------------------------------------- dialogs
 
-def banner(w, h, title_text, n_stars, colour, empty_all=False, crown=False, sad=False):
-    """A rounded ribbon card with a title and a row of three stars (n filled)."""
-    cv = Canvas(w, h, ss=2)
+def banner_card(cv, w, h, colour):
+    """A dialog banner's rounded ribbon card, without stars or words."""
     card = cv.rrect_mask((30, 120, w - 30, h - 30), 56)
     cv.candy(card, colour, 120, h - 30, depth=14, gloss=0.30)
     cv.paint(cv.cut(card, cv.rrect_mask((42, 132, w - 42, h - 42), 46)), WHITE, 0.45)
+
+
+def banner_top(cv, w, h, title_text, n_stars, colour, empty_all=False, crown=False, sad=False):
+    """What lies on a banner's card: a row of three stars (n filled) and the title."""
     # stars above, the middle one larger and raised
     spots = [(w / 2 - 210, 150, 78), (w / 2, 110, 100), (w / 2 + 210, 150, 78)]
     for i, (x, y, r) in enumerate(spots):
@@ -411,15 +440,36 @@ def banner(w, h, title_text, n_stars, colour, empty_all=False, crown=False, sad=
             cv.paint(cv.ellipse_mask((gx - 14, y + 108, gx + 14, y + 136)), gc)
     cv.text(title_text, w / 2, h * 0.66, 96, fill=WHITE, outline=darker(colour, 0.4), stroke=9,
             drop=5)
+
+
+def banner(w, h, title_text, n_stars, colour, **top):
+    """A whole banner: the ribbon card with its stars and title."""
+    cv = Canvas(w, h, ss=2)
+    banner_card(cv, w, h, colour)
+    banner_top(cv, w, h, title_text, n_stars, colour, **top)
     return cv.finish()
 
 
+def layer(draw, w, h):
+    """One layer of a banner alone on a clear picture of the banner's size."""
+    cv = Canvas(w, h, ss=2)
+    draw(cv, w, h)
+    return cv.finish()
+
+
+# The won dialog's ribbon lies under the picture that changes with the stars, which holds only
+# the stars and the title: the card is stored once for all four.
+picture("Main/done_clear_card", "won-dialog ribbon card without stars or words, under Main/done_clear_Ns",
+        "MainGameD (FinalPanel/Canvas/Ribbon, FinalPanel9/Canvas/Ribbon)")(
+    lambda: layer(lambda cv, w, h: banner_card(cv, w, h, DEEP[2]), 900, 440))
 for _n in range(4):
     picture("Main/done_clear_%ds" % _n,
-            "won-dialog ribbon \"%s\" with %d of 3 stars filled" % ("FINISHED" if _n == 0 else "LEVEL CLEAR!", _n),
+            "won-dialog stars, %d of 3 filled, and \"%s\" on clear, over the ribbon card" %
+            (_n, "FINISHED" if _n == 0 else "LEVEL CLEAR!"),
             "MainGameD (FinalPanel/Canvas/Image, FinalPanel9/Canvas/Image)")(
         # Reaching the finish with too few for a star is not a clear: it only finishes.
-        lambda n=_n: banner(900, 440, "FINISHED" if n == 0 else "LEVEL CLEAR!", n, DEEP[2]))
+        lambda n=_n: layer(lambda cv, w, h: banner_top(cv, w, h, "FINISHED" if n == 0 else "LEVEL CLEAR!", n,
+                                                       DEEP[2]), 900, 440))
 
 picture("Ui/Play/over_banner", "lost-dialog ribbon \"OOPS!\" with a cracked grey middle star",
         "MainGameD (OverPanel)")(lambda: banner(900, 440, "OOPS!", 0, DEEP[4], empty_all=True, sad=True))
@@ -690,7 +740,9 @@ HELP_TEXT = {
 
 
 def help_card(w=1080, h=1920):
-    """The help card without words, shared by both languages: the words picture lies over it."""
+    """The help card without drawings or words, shared by both languages: its broad soft
+    gradients keep to a plain palette, the drawings (whose small gradients need dither) and the
+    words lie over it."""
     cv = Canvas(w, h, ss=2, background=(40, 44, 90, 150))
     card = cv.rrect_mask((70, 170, w - 70, h - 170), 80)
     cv.shadow(card, 0, 18, 24, 0.4)
@@ -699,6 +751,12 @@ def help_card(w=1080, h=1920):
     # title ribbon
     rib = cv.rrect_mask((200, 110, w - 200, 290), 90)
     cv.candy(rib, DEEP[3], 110, 290, depth=12)
+    return cv.finish()
+
+
+def help_drawings(w=1080, h=1920):
+    """The help card's drawings on a clear picture the size of the card."""
+    cv = Canvas(w, h, ss=2)
     for i, y in enumerate(HELP_ROWS_Y):
         ix = 250
         bubble = cv.ellipse_mask((ix - 120, y - 120, ix + 120, y + 120))
@@ -781,8 +839,10 @@ def _help_icon(cv, i, x, y):
                                         y - 48 + r * 32), 2), col)
 
 
-picture("Menu/help_card", "help card without words: steer, collect, avoid and finish drawings, three stars",
+picture("Menu/help_card", "help card without drawings or words: dimmed margin, white card, ribbon",
         "Menu (MenuGroup/Canvas/HelpImage)")(help_card)
+picture("Menu/help_drawings", "help drawings on clear: steer, collect, avoid and finish, three stars",
+        "Menu (HelpImage/Drawings, over the help card)")(help_drawings)
 picture("Menu/help", "English help words on clear: how to steer, collect, avoid, finish; star shares; tap to close",
         "Menu (HelpImage/Words, over the help card)")(lambda: help_words("en"))
 picture("Menu/help_zh", "Chinese help words on clear, in the same places",
@@ -837,18 +897,27 @@ def consent_panel_words(lang, w=960, h=860):
     return cv.finish()
 
 
-def choice_button(lang, key, colour, w=900, h=230):
-    title, sub = CONSENT_TEXT[lang][key]
-    font = _lang_font(lang)
+def choice_card(colour, w=900, h=230):
+    """A consent choice button without words: the candy pill and the round well on the left,
+    which holds the check mark of the chosen answer."""
     cv = Canvas(w, h, ss=3)
     pad, depth = 10, 12
     m = cv.rrect_mask((pad, pad, w - pad, h - pad - depth), 56)
     cv.candy(m, colour, pad, h - pad - depth, depth=depth)
     cy = (h - depth) / 2
-    # the round well on the left holds the check mark of the chosen answer
     well = cv.ellipse_mask((60, cy - 62, 184, cy + 62))
     cv.paint(well, darker(colour, 0.3), 0.55)
     cv.paint(cv.cut(well, cv.ellipse_mask((68, cy - 54, 176, cy + 54))), WHITE, 0.9)
+    return cv.finish()
+
+
+def choice_words(lang, key, colour, w=900, h=230):
+    """A consent choice button's words in one language on a clear picture the size of the button."""
+    title, sub = CONSENT_TEXT[lang][key]
+    font = _lang_font(lang)
+    cv = Canvas(w, h, ss=3)
+    pad, depth = 10, 12
+    cy = (h - depth) / 2
     tx = (184 + w - pad) / 2 + 10
     cv.text(title, tx, cy - 30, 50 if lang == "en" else 66, fill=WHITE, outline=darker(colour, 0.4), stroke=5,
             font=font)
@@ -857,12 +926,20 @@ def choice_button(lang, key, colour, w=900, h=230):
     return cv.finish()
 
 
+CHOICES = (("personalised", "yes", DEEP[2]), ("non_personalised", "no", DEEP[3]))
+
+
 picture("Consent/panel_card", "consent panel without words: white card, ribbon", "ConsentScene (Panel)")(
     consent_panel_card)
+for _choice, _key, _c in CHOICES:
+    _object = "Personalised" if _key == "yes" else "NonPersonalised"
+    picture("Consent/btn_%s_card" % _choice, "choice button without words: %s pill, check-mark well" %
+            ("mint" if _key == "yes" else "sky blue"), "ConsentScene (%s)" % _object)(lambda c=_c: choice_card(c))
 for _lang, _suffix, _name in (("en", "", "English"), ("zh", "_zh", "Chinese")):
     picture("Consent/panel" + _suffix, "%s words on clear: title, personalised and non-personalised ads" % _name,
             "ConsentScene (Panel/Words, over the panel card)")(lambda l=_lang: consent_panel_words(l))
-    picture("Consent/btn_personalised" + _suffix, "%s choice button: personalised ads" % _name,
-            "ConsentScene (Personalised)")(lambda l=_lang: choice_button(l, "yes", DEEP[2]))
-    picture("Consent/btn_non_personalised" + _suffix, "%s choice button: non-personalised ads" % _name,
-            "ConsentScene (NonPersonalised)")(lambda l=_lang: choice_button(l, "no", DEEP[3]))
+    for _choice, _key, _c in CHOICES:
+        _object = "Personalised" if _key == "yes" else "NonPersonalised"
+        picture("Consent/btn_%s%s" % (_choice, _suffix), "%s words on clear of the choice button: %s ads" %
+                (_name, _choice.replace("_", "-")), "ConsentScene (%s/Words, over its card)" % _object)(
+            lambda l=_lang, k=_key, c=_c: choice_words(l, k, c))

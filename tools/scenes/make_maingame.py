@@ -13,13 +13,19 @@ of the screen's height, so the first press and the drags can be made anywhere th
 import sys
 
 import scene_parts as parts
-from scene_parts import WHITE, assets_folder, canvas, image, obj, rect, stretch, text, write
+from scene_parts import WHITE, assets_folder, canvas, image, layered, obj, rect, stretch, text, write
 
 PLAY = "Scripts:PlayScript."
 
 
-def button(name, picture, op, anchor, pos, arg=None, size=(180, 180)):
-    return parts.button(name, picture, PLAY + op + ("" if arg is None else ":%d" % arg), anchor, pos, size)
+# A tall screen lowers every object of the display, children again under their moved parents,
+# except those of a few names: a round button's glyph there is named "text" to go down only with
+# its disc.
+HUD_GLYPH = "text"
+
+
+def button(name, picture, op, anchor, pos, arg=None, size=(180, 180), glyph="Glyph"):
+    return parts.button(name, picture, PLAY + op + ("" if arg is None else ":%d" % arg), anchor, pos, size, glyph)
 
 
 def mesh(kind, materials):
@@ -168,8 +174,9 @@ def hud():
                 # Both pictures sit under the background holder, which a tall screen does not lower
                 # by itself, so they go down together and the switch stays one round button.
                 children=[obj("ToggerBackground", [stretch()],
-                              children=[obj("Off", [stretch(), image("Ui/Play/btn_sound_off", raycast=True)]),
-                                        obj("Checkmark", [stretch(), image("Ui/Play/btn_sound_on", raycast=True)])])])
+                              children=[layered("Off", stretch(), "Ui/Play/btn_sound_off", True, glyph=HUD_GLYPH),
+                                        layered("Checkmark", stretch(), "Ui/Play/btn_sound_on", True,
+                                                glyph=HUD_GLYPH)])])
     ghost_switch = obj("GhostToggle", [rect((1, 1), (-100, -540), (130, 65)), {"type": "Toggle", "isOn": True,
                        "graphic": "UiPanel/MenuPanel/Canvas/GhostToggle/On"}],
                        children=[obj("Off", [stretch(), image("Ui/Play/ghost_off", raycast=True)]),
@@ -186,7 +193,8 @@ def hud():
     ])
     # The top row: pause, level, taken/total, clock.
     children = [
-        button("PauseButton", "Ui/Play/btn_pause", "OnButtonPause", (0, 1), (100, -110), size=(130, 130)),
+        button("PauseButton", "Ui/Play/btn_pause", "OnButtonPause", (0, 1), (100, -110), size=(130, 130),
+               glyph=HUD_GLYPH),
         obj("PlateLevel", [rect((0, 1), (300, -110), (240, 110)), image("Ui/Play/hud_plate")]),
         obj("PlateTiles", [rect(TOP, (60, -110), (300, 110)), image("Ui/Play/hud_plate")]),
         obj("PlateTime", [rect((1, 1), (-170, -110), (260, 110)), image("Ui/Play/hud_plate")]),
@@ -223,6 +231,12 @@ def lowered(children, dy):
     return children
 
 
+def won_ribbon(pos, size):
+    # The picture that changes with the stars holds only them and the title, over one card.
+    return [obj("Ribbon", [rect((0.5, 0.5), pos, size), image("Main/done_clear_card")]),
+            obj("Image", [rect((0.5, 0.5), pos, size), image("Main/done_clear_0s")])]
+
+
 def dialog(name, banner, with_next, with_tally, sort):
     # Everything hangs from the middle of the screen with the card, so on any screen shape the
     # buttons stay in the card's button well.
@@ -232,11 +246,11 @@ def dialog(name, banner, with_next, with_tally, sort):
     if banner and with_tally:
         # The last level's crown rides over the card's top edge, the star ribbon under it.
         children.append(obj("Banner", [rect((0.5, 0.5), (0, 560), (760, 370)), image(banner)]))
-        children.append(obj("Image", [rect((0.5, 0.5), (0, 190), (800, 391)), image("Main/done_clear_0s")]))
+        children += won_ribbon((0, 190), (800, 391))
         children.append(obj("TextFinal", [rect((0.5, 0.5), (0, -80), (600, 120)), text("", 88)]))
         children.append(obj("TextScore", [rect((0.5, 0.5), (0, -180), (600, 80)), text("", 56)]))
     elif with_tally:
-        children.append(obj("Image", [rect((0.5, 0.5), (0, 240), (900, 440)), image("Main/done_clear_0s")]))
+        children += won_ribbon((0, 240), (900, 440))
         children.append(obj("TextFinal", [rect((0.5, 0.5), (0, -30), (600, 120)), text("", 88)]))
         children.append(obj("TextScore", [rect((0.5, 0.5), (0, -140), (600, 80)), text("", 56)]))
     else:
@@ -338,8 +352,9 @@ def staged_hud():
 def staged_bottom():
     # The way out during the run, in the corner away from the drag, and how to zoom.
     # A tall screen lowers each object once more for every parent above it: they start high enough.
+    # No name is spared here, so the exit's glyph lies beside its disc rather than under it.
     return obj("BottomPanel", children=[obj("Canvas", [canvas(1)], children=[
-        staged_button("ButtonExit", "Ui/Play/btn_exit", "OnButtonExit", (0, 0), (140, 330), size=(150, 150)),
+        *parts.flat_button("ButtonExit", "Ui/Play/btn_exit", STAGED + "OnButtonExit", (0, 0), (140, 330), (150, 150)),
         obj("PlateHint", [rect((0.5, 0), (90, 330), (620, 90)), image("Ui/Play/hud_plate")]),
         obj("TextHint", [rect((0.5, 0), (90, 330), (600, 80)), text("Pinch to zoom", 44)]),
     ])])

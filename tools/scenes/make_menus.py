@@ -16,7 +16,8 @@ The ad banner covers the bottom of the menu and the grid: at most 90 screen pixe
 No button reaches below BANNER_CLEAR.
 """
 
-from scene_parts import NAVY, WHITE, assets_folder, button, canvas, image, obj, rect, stretch, text, write
+from scene_parts import (NAVY, WHITE, assets_folder, button, canvas, image, layered, obj, rect, stretch, text,
+                         write)
 
 CREAM = [0.99, 0.91, 0.82, 1]
 CANVAS = canvas()
@@ -68,9 +69,11 @@ def menu_scene():
                (130, BANNER_CLEAR + 70), (140, 140)),
         # Last, so that it draws over everything and shields the buttons while it is shown.
         # The card keeps its shape on every screen; its plain dimmed margin fills the rest.
-        # The words lie over the card in a picture of the card's size, one per language.
+        # The drawings and the words, one picture per language, lie over the card in pictures of
+        # the card's size.
         obj("HelpImage", [stretch(), dict(image("Menu/help_card", raycast=True), preserveAspect=True)],
-            [obj("Words", [stretch(), dict(image("Menu/help"), preserveAspect=True)])]),
+            [obj("Drawings", [stretch(), dict(image("Menu/help_drawings"), preserveAspect=True)]),
+             obj("Words", [stretch(), dict(image("Menu/help"), preserveAspect=True)])]),
         store_notice(),
     ])
     return scene([obj("MenuObj", [{"type": "MenuScript"}]), obj("MenuGroup", children=[canvas])])
@@ -169,9 +172,9 @@ def gallery_scene():
         button("Left", "Ui/Grid/btn_prev", scroll + "OnButtonLeft", (0, 1), (62, -420), (110, 110)),
         button("Right", "Ui/Grid/btn_next", scroll + "OnButtonRight", (1, 1), (-62, -420), (110, 110)),
         view,
-        obj("Home", [rect((0.5, 0), (0, BOTTOM_ROW), (180, 180)), image("Ui/Grid/btn_home", raycast=True),
-                     {"type": "SceneLink", "Target": "LevelChallenge", "BackKey": True},
-                     {"type": "Button", "onClick": ["UiPanel/Canvas/Home:SceneLink.OnButtonGo"]}]),
+        layered("Home", rect((0.5, 0), (0, BOTTOM_ROW), (180, 180)), "Ui/Grid/btn_home", True,
+                [{"type": "SceneLink", "Target": "LevelChallenge", "BackKey": True},
+                 {"type": "Button", "onClick": ["UiPanel/Canvas/Home:SceneLink.OnButtonGo"]}]),
     ])
     # "Player" hears the items' presses; nothing in the game answers them.
     return scene([obj("Player"), obj("UiPanel", children=[canvas])])
@@ -194,9 +197,12 @@ def consent_scene():
     path = "UiPanel/Canvas/"
 
     def choice(name, picture, personalised, y):
+        # The words of one language lie over the card the languages share.
+        words = obj("Words", [stretch(), image(picture)])
         mark = obj("Mark", [rect((0, 0.5), (122, 6), (96, 96)), image("Ui/Common/check")], active=False)
-        return obj(name, [rect((0.5, 0.5), (0, y), (900, 230)), image(picture, raycast=True),
-                          {"type": "Button", "onClick": [consent + "OnButtonChoose:%d" % personalised]}], [mark])
+        return obj(name, [rect((0.5, 0.5), (0, y), (900, 230)), image(picture + "_card", raycast=True),
+                          {"type": "Button", "onClick": [consent + "OnButtonChoose:%d" % personalised]}],
+                   [words, mark])
 
     canvas = obj("Canvas", [CANVAS], [
         backdrop(),
@@ -208,7 +214,7 @@ def consent_scene():
     ])
     script = {"type": "ConsentScript", "PersonalisedMark": path + "Personalised/Mark",
               "NonPersonalisedMark": path + "NonPersonalised/Mark",
-              "LocalisedPictures": [path + "Panel/Words", path + "Personalised", path + "NonPersonalised"]}
+              "LocalisedPictures": [path + "Panel/Words", path + "Personalised/Words", path + "NonPersonalised/Words"]}
     return scene([obj("ConsentObj", [script]), obj("UiPanel", children=[canvas])])
 
 

@@ -48,8 +48,49 @@ def text(value, size, color=NAVY, align="MiddleCenter"):
     return {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align}
 
 
-def button(name, picture, binding, anchor, pos, size=(180, 180)):
-    return obj(name, [rect(anchor, pos, size), image(picture, raycast=True), {"type": "Button", "onClick": [binding]}])
+# A round button is a candy disc, shared by the buttons of its colour, with the button's own glyph
+# over it (tools/art/pictures.py draws each glyph for its disc): a disc is stored once.
+ROUND_CARDS = {
+    "Ui/Play/btn_again": "Ui/Common/round_sky",
+    "Ui/Play/btn_next": "Ui/Common/round_mint",
+    "Ui/Play/btn_exit": "Ui/Common/round_lavender",
+    "Ui/Play/btn_start": "Ui/Common/round_mint",
+    "Ui/Play/btn_pause": "Ui/Common/round_lavender",
+    "Ui/Play/btn_sound_on": "Ui/Common/round_sky",
+    "Ui/Play/btn_sound_off": "Ui/Common/round_grey",
+    "Ui/Play/btn_save": "Ui/Common/round_lavender",
+    "Ui/Play/btn_load": "Ui/Common/round_lavender",
+    "Ui/Grid/btn_prev": "Ui/Common/round_sky",
+    "Ui/Grid/btn_next": "Ui/Common/round_sky",
+    "Ui/Grid/btn_prev5": "Ui/Common/round_lavender",
+    "Ui/Grid/btn_next5": "Ui/Common/round_lavender",
+    "Ui/Grid/btn_home": "Ui/Common/round_peach",
+    "Ui/Menu/btn_help": "Ui/Common/round_peach",
+    "Ui/Menu/btn_privacy": "Ui/Common/round_lavender",
+    "Ui/Menu/btn_back": "Ui/Common/round_sky",
+}
+
+
+def layered(name, layout, picture, raycast=False, extra=(), children=(), glyph="Glyph"):
+    """An object showing `picture`: a round button's disc with the glyph as its first child,
+    named `glyph`; any other picture alone."""
+    card = ROUND_CARDS.get(picture)
+    shown = image(card or picture, raycast=raycast)
+    over = [obj(glyph, [stretch(), image(picture)])] if card else []
+    return obj(name, [layout, shown] + list(extra), over + list(children))
+
+
+def flat_button(name, picture, binding, anchor, pos, size=(180, 180)):
+    """A round button as two objects in the same place, the disc's button and then its glyph, for
+    a canvas whose tall-screen lowering moves a child once more than its parent."""
+    disc = obj(name, [rect(anchor, pos, size), image(ROUND_CARDS[picture], raycast=True),
+                      {"type": "Button", "onClick": [binding]}])
+    return [disc, obj(name + "Glyph", [rect(anchor, pos, size), image(picture)])]
+
+
+def button(name, picture, binding, anchor, pos, size=(180, 180), glyph="Glyph"):
+    return layered(name, rect(anchor, pos, size), picture, True, [{"type": "Button", "onClick": [binding]}],
+                   glyph=glyph)
 
 
 def assets_folder():
