@@ -38,6 +38,14 @@ target_compile_options(gleaner_stb PRIVATE -w)
 add_library(PkgConfig::STB INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::STB INTERFACE gleaner_stb)
 
+# The closure compiler makes the glue (gleaner.js) a third smaller. Debian's is too old for
+# emscripten; scripts/deps --web installs the release emscripten 3.1.6 was made with (tools/web).
+set(GLEANER_CLOSURE "${CMAKE_SOURCE_DIR}/tools/web/node_modules/.bin/google-closure-compiler")
+if(NOT EXISTS "${GLEANER_CLOSURE}")
+  message(FATAL_ERROR "The closure compiler is missing: run scripts/deps --web")
+endif()
+set(GLEANER_CLOSURE_EXTERNS "${CMAKE_SOURCE_DIR}/src/app/web/closure-externs.js")
+
 # The game for the browser: gleaner.js, gleaner.wasm and gleaner.data beside web/index.html.
 function(add_gleaner_web)
   # The level files as one pack (src/levels/LevelPack.h): about 160 KB to download instead of
@@ -72,12 +80,15 @@ function(add_gleaner_web)
   target_link_libraries(gleaner PRIVATE gleaner_all nlohmann_json::nlohmann_json PkgConfig::STB
                         PkgConfig::BULLET gleaner_warnings)
   target_link_options(gleaner PRIVATE -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
-    -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_gleaner_start,_gleaner_rect,_gleaner_position,_gleaner_ads,_gleaner_export_replay,_gleaner_play_replay,_gleaner_mesh_size,_gleaner_nearest_size,_gleaner_particles,_gleaner_sounds
+    -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_gleaner_start,_gleaner_rect,_gleaner_position,_gleaner_ads,_gleaner_export_replay,_gleaner_play_replay,_gleaner_mesh_size,_gleaner_nearest_size,_gleaner_particles,_gleaner_sounds
     -lopenal -lidbfs.js
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=${GLEANER_LEVEL_FOLDER}" "--exclude-file=${CMAKE_SOURCE_DIR}/assets/README.md"
-    "--preload-file=${GLEANER_LEVEL_PACK}@/levels.pack")
+    "--preload-file=${GLEANER_LEVEL_PACK}@/levels.pack"
+    --closure 1 "--closure-args=--externs=${GLEANER_CLOSURE_EXTERNS}")
+  # emscripten finds the closure compiler through its configuration, here overridden for the link.
+  set_property(TARGET gleaner PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env "EM_CLOSURE_COMPILER=${GLEANER_CLOSURE}")
   add_dependencies(gleaner gleaner_level_pack)
-  set_property(TARGET gleaner APPEND PROPERTY LINK_DEPENDS ${GLEANER_LEVEL_PACK})
+  set_property(TARGET gleaner APPEND PROPERTY LINK_DEPENDS ${GLEANER_LEVEL_PACK} ${GLEANER_CLOSURE_EXTERNS})
   # The page, the web app manifest and its icons beside the game.
   file(GLOB page_icons RELATIVE ${CMAKE_SOURCE_DIR}/web CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/icons/*.png)
   set(page_files index.html manifest.webmanifest ${page_icons})
