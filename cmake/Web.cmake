@@ -30,8 +30,10 @@ file(CREATE_LINK /usr/include/nlohmann "${GLEANER_WEB_INCLUDE}/nlohmann" SYMBOLI
 file(CREATE_LINK /usr/include/stb "${GLEANER_WEB_INCLUDE}/stb" SYMBOLIC)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${GLEANER_WEB_INCLUDE}")
-# Debian's libstb holds the stb_image code natively; here it is compiled from the header.
-file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/stb_image_impl.c" CONTENT "#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n")
+# Debian's libstb holds the stb_image code natively; here it is compiled from the header, with
+# only the decoders of the pictures the engine looks for (.png, .jpg) and read from memory.
+file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/stb_image_impl.c" CONTENT
+     "#define STB_IMAGE_IMPLEMENTATION\n#define STBI_ONLY_PNG\n#define STBI_ONLY_JPEG\n#define STBI_NO_STDIO\n#include <stb_image.h>\n")
 add_library(gleaner_stb STATIC "${CMAKE_BINARY_DIR}/stb_image_impl.c")
 target_include_directories(gleaner_stb SYSTEM PUBLIC "${GLEANER_WEB_INCLUDE}" "${GLEANER_WEB_INCLUDE}/stb")
 target_compile_options(gleaner_stb PRIVATE -w)
