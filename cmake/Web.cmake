@@ -86,7 +86,12 @@ function(add_gleaner_web)
     -lopenal -lidbfs.js
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=${GLEANER_LEVEL_FOLDER}" "--exclude-file=${CMAKE_SOURCE_DIR}/assets/README.md"
     "--preload-file=${GLEANER_LEVEL_PACK}@/levels.pack"
-    --closure 1 "--closure-args=--externs=${GLEANER_CLOSURE_EXTERNS}")
+    --closure 1 "--closure-args=--externs=${GLEANER_CLOSURE_EXTERNS}"
+    # The glue reads only what the page (web/index.html) and the data package give, decodes
+    # text with the browser's TextDecoder, and defers no full-screen or pointer-lock request
+    # (the page asks for full screen itself).
+    "-sINCOMING_MODULE_JS_API=[canvas,print,printErr,setStatus,preRun]" -sTEXTDECODER=2
+    -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0)
   # emscripten finds the closure compiler through its configuration, here overridden for the link.
   set_property(TARGET gleaner PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env "EM_CLOSURE_COMPILER=${GLEANER_CLOSURE}")
   add_dependencies(gleaner gleaner_level_pack)
