@@ -30,13 +30,23 @@ file(CREATE_LINK /usr/include/nlohmann "${GLEANER_WEB_INCLUDE}/nlohmann" SYMBOLI
 file(CREATE_LINK /usr/include/stb "${GLEANER_WEB_INCLUDE}/stb" SYMBOLIC)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${GLEANER_WEB_INCLUDE}")
-# Debian's libstb holds the stb_image code natively; here it is compiled from the header.
-file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/stb_image_impl.c" CONTENT "#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n")
+# Debian's libstb holds the stb_image code natively; here it is compiled from the header, with
+# only the decoders of the pictures the engine looks for (.png, .jpg) and read from memory.
+file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/stb_image_impl.c" CONTENT
+     "#define STB_IMAGE_IMPLEMENTATION\n#define STBI_ONLY_PNG\n#define STBI_ONLY_JPEG\n#define STBI_NO_STDIO\n#include <stb_image.h>\n")
 add_library(gleaner_stb STATIC "${CMAKE_BINARY_DIR}/stb_image_impl.c")
 target_include_directories(gleaner_stb SYSTEM PUBLIC "${GLEANER_WEB_INCLUDE}" "${GLEANER_WEB_INCLUDE}/stb")
 target_compile_options(gleaner_stb PRIVATE -w)
 add_library(PkgConfig::STB INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::STB INTERFACE gleaner_stb)
+
+# The closure compiler makes the glue (gleaner.js) a third smaller. Debian's is too old for
+# emscripten; scripts/deps --web installs the release emscripten 3.1.6 was made with (tools/web).
+set(GLEANER_CLOSURE "${CMAKE_SOURCE_DIR}/tools/web/node_modules/.bin/google-closure-compiler")
+if(NOT EXISTS "${GLEANER_CLOSURE}")
+  message(FATAL_ERROR "The closure compiler is missing: run scripts/deps --web")
+endif()
+set(GLEANER_CLOSURE_EXTERNS "${CMAKE_SOURCE_DIR}/src/app/web/closure-externs.js")
 
 # The game for the browser: gleaner.js, gleaner.wasm and gleaner.data beside web/index.html.
 function(add_gleaner_web)
@@ -72,12 +82,20 @@ function(add_gleaner_web)
   target_link_libraries(gleaner PRIVATE gleaner_all nlohmann_json::nlohmann_json PkgConfig::STB
                         PkgConfig::BULLET gleaner_warnings)
   target_link_options(gleaner PRIVATE -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
-    -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_gleaner_start,_gleaner_rect,_gleaner_position,_gleaner_ads,_gleaner_export_replay,_gleaner_play_replay,_gleaner_mesh_size,_gleaner_nearest_size,_gleaner_particles,_gleaner_sounds
+    -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_gleaner_start,_gleaner_rect,_gleaner_position,_gleaner_ads,_gleaner_export_replay,_gleaner_play_replay,_gleaner_mesh_size,_gleaner_nearest_size,_gleaner_particles,_gleaner_sounds
     -lopenal -lidbfs.js
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=${GLEANER_LEVEL_FOLDER}" "--exclude-file=${CMAKE_SOURCE_DIR}/assets/README.md"
-    "--preload-file=${GLEANER_LEVEL_PACK}@/levels.pack")
+    "--preload-file=${GLEANER_LEVEL_PACK}@/levels.pack"
+    --closure 1 "--closure-args=--externs=${GLEANER_CLOSURE_EXTERNS}"
+    # The glue reads only what the page (web/index.html) and the data package give, decodes
+    # text with the browser's TextDecoder, and defers no full-screen or pointer-lock request
+    # (the page asks for full screen itself).
+    "-sINCOMING_MODULE_JS_API=[canvas,print,printErr,setStatus,preRun]" -sTEXTDECODER=2
+    -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0)
+  # emscripten finds the closure compiler through its configuration, here overridden for the link.
+  set_property(TARGET gleaner PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env "EM_CLOSURE_COMPILER=${GLEANER_CLOSURE}")
   add_dependencies(gleaner gleaner_level_pack)
-  set_property(TARGET gleaner APPEND PROPERTY LINK_DEPENDS ${GLEANER_LEVEL_PACK})
+  set_property(TARGET gleaner APPEND PROPERTY LINK_DEPENDS ${GLEANER_LEVEL_PACK} ${GLEANER_CLOSURE_EXTERNS})
   # The page, the web app manifest and its icons beside the game.
   file(GLOB page_icons RELATIVE ${CMAKE_SOURCE_DIR}/web CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/icons/*.png)
   set(page_files index.html manifest.webmanifest ${page_icons})

@@ -78,6 +78,10 @@ await context.addInitScript(() => {
   };
   Object.defineProperty(navigator, 'wakeLock', { configurable: true, get: () => wakeLock });
   Object.defineProperty(navigator, 'vibrate', { configurable: true, value: ms => (asked.vibrations.push(ms), false) });
+  // The sound contexts the game makes, seen from outside its (minified) glue.
+  const made = window.gleanerAudio = [];
+  const Audio = window.AudioContext;
+  window.AudioContext = class extends Audio { constructor(...a) { super(...a); made.push(this); } };
 });
 const page = await context.newPage();
 page.on('console', m => {
@@ -273,7 +277,7 @@ async function checkNextBuild() {
 async function webRecording() {
   for (let i = 0; i < 50; ++i, await sleep(100)) {
     const bytes = await page.evaluate(() => {
-      try { return Array.from(FS.readFile('/data/replays/last.gnr')); } catch { return null; }
+      try { return Array.from(Module.FS.readFile('/data/replays/last.gnr')); } catch { return null; }
     });
     if (bytes) return Buffer.from(bytes);
   }
@@ -312,7 +316,7 @@ async function checkReplays(webRun) {
     p.on('console', m => pageLogs.push(m.text()));
     p.on('pageerror', e => errors.push(e.message));
     await p.goto(`${url}?replay`);
-    await p.waitForFunction(() => typeof FS !== 'undefined' && Module.calledRun, null, { timeout: 30000 });
+    await p.waitForFunction(() => Module.calledRun && Module.FS, null, { timeout: 30000 });
     const webPlays = async bytes => {
       const [code, ...text] = (await p.evaluate(b => window.gleanerPlayReplay(b), Array.from(bytes))).split('\n');
       return { code: Number(code), text: text.join('\n') };
@@ -401,7 +405,7 @@ try {
     const size = await page.evaluate(() => [canvas.width, canvas.height]);
     check(size[0] === 780 && size[1] === 1688, `the drawing buffer is the screen times 2, the most it takes (${size})`);
     // The browser holds sound until a gesture; the first tap starts it.
-    const audio = await page.evaluate(() => (typeof AL !== 'undefined' && AL.currentCtx) ? AL.currentCtx.audioCtx.state : 'none');
+    const audio = await page.evaluate(() => window.gleanerAudio.map(c => c.state).join() || 'none');
     check(audio === 'running', `sound runs after the first tap (${audio})`);
     // A refusal leaves no error on the page (checked with every other error at the end).
     const asked = await page.evaluate(() => window.gleanerAsked.fullscreen);
@@ -448,14 +452,14 @@ try {
       check(!won || /^RunMaxLevel\S* [1-9]/m.test(stored), `the record is in localStorage (${stored.replace(/\n/g, ' ')})`);
       // The data folder is IndexedDB's: a file saved there is read back before the next start.
       await page.evaluate(() => new Promise(done => {
-        FS.writeFile('/data/browser-test.txt', 'kept');
-        FS.syncfs(false, done);
+        Module.FS.writeFile('/data/browser-test.txt', 'kept');
+        Module.FS.syncfs(false, done);
       }));
       logs.length = 0;
       await page.reload();
       if (await toGrid()) {
         const kept = await page.evaluate(() => {
-          try { return FS.readFile('/data/browser-test.txt', { encoding: 'utf8' }); } catch { return ''; }
+          try { return Module.FS.readFile('/data/browser-test.txt', { encoding: 'utf8' }); } catch { return ''; }
         });
         check(kept === 'kept', 'the data folder keeps its files over a reload');
         // Level 2 opens only once level 1 is won; a lost level leaves it locked.

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/app/Engine.h"
+#include "engine/physics/CollisionConfiguration.h"
 #include "engine/physics/LeanBullet.h"
 #include "engine/physics/StepCrew.h"
 #include "platform/log.h"
@@ -112,7 +113,7 @@ PhysicsWorld* PhysicsWorld::Current() {
 void PhysicsWorld::MakeWorld() {
     // The configuration's pools (megabytes, cleared when made) serve every world of the run:
     // they are empty again once the old world has let go of its bodies.
-    if (!config_) config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    if (!config_) config_ = std::make_unique<ConvexCollisionConfiguration>();
     auto dispatcher = std::make_unique<LeanDispatcher>(config_.get());
     dispatcher->crew = crew_.get();
     dispatcher_ = std::move(dispatcher);
